@@ -1,0 +1,1 @@
+// libtolvane.so is made of the folder libraries only.

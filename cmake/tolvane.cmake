@@ -1,0 +1,78 @@
+# Build helpers shared by every folder.
+
+set_property(GLOBAL PROPERTY TOLVANE_LIBRARIES "")
+
+# Adds every folder below the given top folders that has a CMakeLists.txt.
+function(tolvane_add_folders)
+  foreach(top ${ARGN})
+    if(NOT EXISTS ${CMAKE_SOURCE_DIR}/${top})
+      continue()
+    endif()
+    file(GLOB_RECURSE lists RELATIVE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/${top}/CMakeLists.txt)
+    list(SORT lists)
+    foreach(f ${lists})
+      get_filename_component(dir ${f} DIRECTORY)
+      add_subdirectory(${dir})
+    endforeach()
+  endforeach()
+endfunction()
+
+# tolvane_library(NAME SOURCES ... [LIBS ...] [INCLUDES ...])
+# A static library of one source folder; it is linked into libtolvane.so.
+function(tolvane_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  set_property(GLOBAL APPEND PROPERTY TOLVANE_LIBRARIES ${name})
+endfunction()
+
+function(tolvane_link_shared_library)
+  get_property(libs GLOBAL PROPERTY TOLVANE_LIBRARIES)
+  if(NOT libs)
+    return()
+  endif()
+  add_library(tolvane_shared SHARED ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  set_target_properties(tolvane_shared PROPERTIES OUTPUT_NAME tolvane
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+  target_link_libraries(tolvane_shared PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
+endfunction()
+
+# tolvane_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
+function(tolvane_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} tolvane_testsupport GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "TOLVANE_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  if(A_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
+  endif()
+endfunction()
+
+# tolvane_benchmark(NAME SOURCES ... [LIBS ...]): built, never run by ctest.
+function(tolvane_benchmark name)
+  if(NOT TOLVANE_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+endfunction()
+
+# tolvane_fuzzer(NAME SOURCES ... [LIBS ...]): libFuzzer targets, clang builds only.
+function(tolvane_fuzzer name)
+  if(NOT TOLVANE_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${A_LIBS})
+  set_property(GLOBAL APPEND PROPERTY TOLVANE_FUZZERS ${name})
+endfunction()
