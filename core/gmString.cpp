@@ -1,0 +1,10 @@
+#include "core/gmString.h"
+
+namespace gm {
+
+// The three forms the game uses: bytes everywhere, 16- and 32-bit units for the text converters.
+template class TStringBase<char>;
+template class TStringBase<unsigned short>;
+template class TStringBase<unsigned int>;
+
+}  // namespace gm
