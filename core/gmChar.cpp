@@ -113,8 +113,9 @@ int gmStrCaseCmp(const unsigned int* a, const unsigned int* b) {
 
 unsigned short* gmMemCpy(unsigned short* dst, const unsigned short* src, size_t n) {
   // Two units at a time when both sides are word aligned and the areas stay apart.
-  bool aligned = (reinterpret_cast<uintptr_t>(dst) % 4 == 0) && (reinterpret_cast<uintptr_t>(src) % 4 == 0);
-  bool apart = dst + 2 <= src || src + 2 <= dst;
+  uintptr_t d = reinterpret_cast<uintptr_t>(dst), s = reinterpret_cast<uintptr_t>(src);
+  bool aligned = d % 4 == 0 && s % 4 == 0;
+  bool apart = d + 2 * sizeof(unsigned short) <= s || s + 2 * sizeof(unsigned short) <= d;
   size_t i = 0;
   if (aligned && apart) {
     for (; i + 2 <= n; i += 2) std::memcpy(dst + i, src + i, 2 * sizeof(unsigned short));
@@ -122,8 +123,8 @@ unsigned short* gmMemCpy(unsigned short* dst, const unsigned short* src, size_t 
   for (; i < n; ++i) dst[i] = src[i];
   return dst;
 }
-unsigned short* gmMemSet(unsigned short* dst, unsigned short value, size_t n) {
-  return WideSet(dst, value, n);
+unsigned short* gmMemSet(unsigned short* dst, int value, size_t n) {
+  return WideSet(dst, static_cast<unsigned short>(value), n);
 }
 int gmMemCmp(const unsigned short* a, const unsigned short* b, size_t n) {
   return n ? std::memcmp(a, b, n * sizeof(unsigned short)) : 0;
@@ -145,8 +146,8 @@ unsigned int* gmMemCpy(unsigned int* dst, const unsigned int* src, size_t n) {
   if (n) std::memcpy(dst, src, n * sizeof(unsigned int));
   return dst;
 }
-unsigned int* gmMemSet(unsigned int* dst, unsigned int value, size_t n) {
-  return WideSet(dst, value, n);
+unsigned int* gmMemSet(unsigned int* dst, int value, size_t n) {
+  return WideSet(dst, static_cast<unsigned int>(value), n);
 }
 int gmMemCmp(const unsigned int* a, const unsigned int* b, size_t n) {
   return n ? std::memcmp(a, b, n * sizeof(unsigned int)) : 0;

@@ -26,7 +26,7 @@ int gmToUpper(int c);
 
 // 16-bit code units. n always counts units, never bytes.
 unsigned short* gmMemCpy(unsigned short* dst, const unsigned short* src, size_t n);
-unsigned short* gmMemSet(unsigned short* dst, unsigned short value, size_t n);
+unsigned short* gmMemSet(unsigned short* dst, int value, size_t n);
 int gmMemCmp(const unsigned short* a, const unsigned short* b, size_t n);
 const unsigned short* gmMemChr(const unsigned short* p, unsigned short c, size_t n);
 size_t gmStrLen(const unsigned short* text);
@@ -40,7 +40,7 @@ unsigned short gmToUpper(unsigned short c);
 
 // 32-bit code points, the same rules as the 16-bit forms.
 unsigned int* gmMemCpy(unsigned int* dst, const unsigned int* src, size_t n);
-unsigned int* gmMemSet(unsigned int* dst, unsigned int value, size_t n);
+unsigned int* gmMemSet(unsigned int* dst, int value, size_t n);
 int gmMemCmp(const unsigned int* a, const unsigned int* b, size_t n);
 const unsigned int* gmMemChr(const unsigned int* p, unsigned int c, size_t n);
 size_t gmStrLen(const unsigned int* text);
