@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <iosfwd>
 #include <new>
 #include <utility>
 
@@ -350,5 +351,8 @@ TStringBase<T> TStringBase<T>::FormatV(const T* format, va_list args) {
 }
 
 typedef TStringBase<char> String;
+
+// Lets test failures show the text instead of the bytes of the pointer.
+void PrintTo(const TStringBase<char>& s, std::ostream* os);
 
 }  // namespace gm
