@@ -149,3 +149,21 @@ TEST(BMFontLayoutTest, LoadFindsTheFileOnceAndLogsAMissingOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BMFontLayoutTest, TheGeneratedDemoFontLoads) {
+  auto font =
+      engine::BMFontConfiguration::load(testsupport::SourcePath("tests/fixtures/engine/fonts/demo.fnt"));
+  ASSERT_TRUE(font);
+  for (uint32_t c = 32; c < 127; ++c) EXPECT_TRUE(font->glyph(c)) << c;
+  ASSERT_EQ(font->pages().size(), 1u);
+  EXPECT_TRUE(testsupport::FileExists(font->pages()[0]));
+  engine::TextLayout l = font->layout("Tolvane 42", 0, engine::TextAlignment::kLeft);
+  EXPECT_EQ(l.height, font->lineHeight());
+  EXPECT_GT(l.width, 100);
+  EXPECT_TRUE(l.missing.empty());
+  engine::BMFontConfiguration::purgeCache();
+}
+
+}  // namespace
