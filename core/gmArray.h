@@ -120,7 +120,10 @@ class TArray {
   }
 
   // 0, 32, 108, 288, 716, ...
-  static int NextCapacity(int capacity) { return 2 * capacity + (3 * capacity) / 8 + 32; }
+  static int NextCapacity(int capacity) {
+    long long next = 2LL * capacity + (3LL * capacity) / 8 + 32;
+    return next > 0x7fffffff ? 0x7fffffff : static_cast<int>(next);
+  }
 
  private:
   // Moves into a block of the new capacity. When extra is given it is copied to index count

@@ -38,6 +38,8 @@ class TStringBase {
   };
 
   static const int kMinCapacity = 32;
+  // Longest text a block can describe with its 32-bit header.
+  static const int kMaxLength = 0x7ffffff0 / static_cast<int>(sizeof(T));
 
   TStringBase() : m_pStr(emptyRep()->data()) { emptyRep()->addRef(); }
   TStringBase(const T* text) : TStringBase(text, text ? static_cast<int>(gmStrLen(text)) : 0) {}
@@ -240,6 +242,7 @@ TStringBase<T>& TStringBase<T>::append(const T* text, int n) {
   if (!text || n <= 0) return *this;
   Rep* old = rep();
   int len = old->length;
+  if (n > kMaxLength - len) return *this;
   int need = len + n;
   if (old->refs == 0 && old->capacity >= need) {
     // The text may lie inside this very block (s += s), so move rather than copy.

@@ -40,7 +40,8 @@ TEST(StringShare, CopiesShareOneBlockAndWritersCopyFirst) {
   String d("x");
   d = a;
   EXPECT_EQ(a.shareCount(), 1);
-  d = d;  // self-assignment keeps the share
+  String& alias = d;
+  d = alias;  // self-assignment keeps the share
   EXPECT_EQ(a.shareCount(), 1);
   EXPECT_STREQ(d.c_str(), "hello");
 }
