@@ -35,7 +35,13 @@ function(tolvane_link_shared_library)
   add_library(tolvane_shared SHARED ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
   set_target_properties(tolvane_shared PROPERTIES OUTPUT_NAME tolvane
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
-  target_link_libraries(tolvane_shared PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${libs}>")
+  # Whole archives so that every JNI export ends up in the library; the plain list after them
+  # brings each library's own dependencies.
+  set(files "")
+  foreach(lib ${libs})
+    list(APPEND files "$<TARGET_FILE:${lib}>")
+  endforeach()
+  target_link_libraries(tolvane_shared PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive ${libs})
 endfunction()
 
 # tolvane_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
