@@ -50,43 +50,35 @@ struct TMXTilesetInfo {
   TMXIntRect rectForGid(uint32_t gid) const;
 };
 
-struct TMXLayerInfo {
+// What tile layers, image layers and object groups share. Inside a <group> the group's visibility,
+// opacity and offset are already folded in.
+struct TMXLayerCommon {
   std::string name;
-  int width = 0;
-  int height = 0;
   bool visible = true;
   float opacity = 1.0f;
-  float offsetX = 0;
+  float offsetX = 0;  // pixels, y down as in the file
   float offsetY = 0;
-  std::vector<uint32_t> gids;   // row-major, row 0 at the top, flip flags masked off
-  std::vector<uint32_t> flags;  // the flip flags of each cell (the masked-off bits)
   PropertyMap properties;
-  int order = 0;  // position among all layers of the map, as drawn by Tiled
+  int order = 0;  // position among all layers of the map, as Tiled draws them
 };
 
-struct TMXImageLayerInfo {
-  std::string name;
+struct TMXLayerInfo : TMXLayerCommon {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> gids;   // row-major, row 0 at the top, flip flags masked off
+  std::vector<uint32_t> flags;  // the flip flags of each cell (the masked-off bits)
+};
+
+struct TMXImageLayerInfo : TMXLayerCommon {
   std::string imagePath;  // resolved against the map file
   int imageWidth = 0;
   int imageHeight = 0;
-  bool visible = true;
-  float opacity = 1.0f;
-  float offsetX = 0;
-  float offsetY = 0;
-  PropertyMap properties;
-  int order = 0;
 };
 
-struct TMXObjectGroupInfo {
-  std::string name;
-  bool visible = true;
-  float offsetX = 0;
-  float offsetY = 0;
-  PropertyMap properties;
+struct TMXObjectGroupInfo : TMXLayerCommon {
   // Each object: every attribute and property as text; "x" and "y" are its lower-left corner in map
   // pixels with y up. Polylines and polygons carry their point list under "points".
   std::vector<PropertyMap> objects;
-  int order = 0;
 };
 
 struct TMXMapInfo {
