@@ -44,6 +44,7 @@ class Reader {
   }
   bool readTileset(const XmlNode* node, const std::string& baseFile, TMXTilesetInfo* set);
   bool readTilesetBody(const XmlNode* node, const std::string& baseFile, TMXTilesetInfo* set);
+  bool readCommon(const XmlNode* node, const struct Inherited& up, const char* what, TMXLayerCommon* out);
   bool readLayer(const XmlNode* node, const struct Inherited& up);
   bool readImageLayer(const XmlNode* node, const struct Inherited& up);
   bool readObjectGroup(const XmlNode* node, const struct Inherited& up);
@@ -324,17 +325,15 @@ bool Reader::readChildren(const XmlNode* parent, const Inherited& up) {
     } else if (std::strcmp(name, "objectgroup") == 0) {
       ok = readObjectGroup(n, up);
     } else if (std::strcmp(name, "group") == 0) {
-      Inherited inner = up;
-      float opacity = 1.0f, ox = 0, oy = 0;
-      if (!FloatAttribute(n, "opacity", &opacity) || !FloatAttribute(n, "offsetx", &ox) ||
-          !FloatAttribute(n, "offsety", &oy)) {
-        return fail("bad group attribute");
-      }
-      inner.visible = up.visible && VisibleAttribute(n);
-      inner.opacity *= opacity;
-      inner.offsetX += ox;
-      inner.offsetY += oy;
-      ok = readChildren(n, inner);
+      TMXLayerCommon group;
+      ok = readCommon(n, up, "group", &group);
+      --m_order;  // a group is not drawn by itself
+      Inherited inner;
+      inner.visible = group.visible;
+      inner.opacity = group.opacity;
+      inner.offsetX = group.offsetX;
+      inner.offsetY = group.offsetY;
+      ok = ok && readChildren(n, inner);
     }
     if (!ok) return false;
   }
@@ -392,30 +391,34 @@ bool Reader::readTilesetBody(const XmlNode* node, const std::string& baseFile, T
   return true;
 }
 
+bool Reader::readCommon(const XmlNode* node, const Inherited& up, const char* what, TMXLayerCommon* out) {
+  const char* name = Attribute(node, "name");
+  out->name = name ? name : "";
+  float opacity = 1.0f;
+  if (!FloatAttribute(node, "opacity", &opacity) || !FloatAttribute(node, "offsetx", &out->offsetX) ||
+      !FloatAttribute(node, "offsety", &out->offsetY)) {
+    return fail(std::string("bad attribute on ") + what + " " + out->name);
+  }
+  out->visible = up.visible && VisibleAttribute(node);
+  out->opacity = up.opacity * opacity;
+  out->offsetX += up.offsetX;
+  out->offsetY += up.offsetY;
+  ReadProperties(node, &out->properties);
+  out->order = m_order++;
+  return true;
+}
+
 bool Reader::readLayer(const XmlNode* node, const Inherited& up) {
   TMXLayerInfo layer;
-  const char* name = Attribute(node, "name");
-  layer.name = name ? name : "";
-  float opacity = 1.0f;
+  if (!readCommon(node, up, "layer", &layer)) return false;
   if (!IntAttribute(node, "width", &layer.width, 1, kMaxCells) ||
-      !IntAttribute(node, "height", &layer.height, 1, kMaxCells) ||
-      !FloatAttribute(node, "opacity", &opacity) || !FloatAttribute(node, "offsetx", &layer.offsetX) ||
-      !FloatAttribute(node, "offsety", &layer.offsetY)) {
-    return fail("bad attribute on layer " + layer.name);
-  }
-  if (layer.width <= 0 || layer.height <= 0 ||
+      !IntAttribute(node, "height", &layer.height, 1, kMaxCells) || layer.width <= 0 || layer.height <= 0 ||
       static_cast<long long>(layer.width) * layer.height > kMaxCells) {
     return fail("bad size of layer " + layer.name);
   }
-  layer.visible = up.visible && VisibleAttribute(node);
-  layer.opacity = up.opacity * opacity;
-  layer.offsetX += up.offsetX;
-  layer.offsetY += up.offsetY;
-  ReadProperties(node, &layer.properties);
   const XmlNode* data = node->first_node("data");
   if (!data) return fail("layer " + layer.name + " has no data");
   if (!readData(data, &layer)) return fail("bad data in layer " + layer.name);
-  layer.order = m_order++;
   m_map->layers.push_back(std::move(layer));
   return true;
 }
@@ -469,18 +472,7 @@ bool Reader::readData(const XmlNode* data, TMXLayerInfo* layer) {
 
 bool Reader::readImageLayer(const XmlNode* node, const Inherited& up) {
   TMXImageLayerInfo layer;
-  const char* name = Attribute(node, "name");
-  layer.name = name ? name : "";
-  float opacity = 1.0f;
-  if (!FloatAttribute(node, "opacity", &opacity) || !FloatAttribute(node, "offsetx", &layer.offsetX) ||
-      !FloatAttribute(node, "offsety", &layer.offsetY)) {
-    return fail("bad attribute on image layer " + layer.name);
-  }
-  layer.visible = up.visible && VisibleAttribute(node);
-  layer.opacity = up.opacity * opacity;
-  layer.offsetX += up.offsetX;
-  layer.offsetY += up.offsetY;
-  ReadProperties(node, &layer.properties);
+  if (!readCommon(node, up, "image layer", &layer)) return false;
   if (const XmlNode* image = node->first_node("image")) {
     const char* source = Attribute(image, "source");
     if (source && *source) layer.imagePath = ResolvePath(m_mapPath, source);
@@ -489,22 +481,13 @@ bool Reader::readImageLayer(const XmlNode* node, const Inherited& up) {
       return fail("bad image size on image layer " + layer.name);
     }
   }
-  layer.order = m_order++;
   m_map->imageLayers.push_back(std::move(layer));
   return true;
 }
 
 bool Reader::readObjectGroup(const XmlNode* node, const Inherited& up) {
   TMXObjectGroupInfo group;
-  const char* name = Attribute(node, "name");
-  group.name = name ? name : "";
-  if (!FloatAttribute(node, "offsetx", &group.offsetX) || !FloatAttribute(node, "offsety", &group.offsetY)) {
-    return fail("bad attribute on object group " + group.name);
-  }
-  group.visible = up.visible && VisibleAttribute(node);
-  group.offsetX += up.offsetX;
-  group.offsetY += up.offsetY;
-  ReadProperties(node, &group.properties);
+  if (!readCommon(node, up, "object group", &group)) return false;
   const double mapHeight = static_cast<double>(m_map->height) * m_map->tileHeight;
 
   for (const XmlNode* o = node->first_node("object"); o; o = o->next_sibling("object")) {
@@ -530,7 +513,6 @@ bool Reader::readObjectGroup(const XmlNode* node, const Inherited& up) {
     object["y"] = NumberText(mapHeight - bottom);
     group.objects.push_back(std::move(object));
   }
-  group.order = m_order++;
   m_map->objectGroups.push_back(std::move(group));
   return true;
 }
