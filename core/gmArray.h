@@ -3,6 +3,7 @@
 // order. The three trailing template arguments are carried by every declaration in the game and
 // have no effect on behaviour.
 
+#include <cstddef>
 #include <new>
 #include <type_traits>
 #include <utility>
