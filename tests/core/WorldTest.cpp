@@ -293,3 +293,23 @@ TEST(WorldSettingsTest, LanguageAndSaveOnDestruction) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InboxTest, RunsInPostingOrderAndLeavesLatePostsForTheNextDrain) {
+  gm::Inbox& inbox = gm::Inbox::Instance();
+  std::vector<int> ran;
+  inbox.Post([&] { ran.push_back(1); });
+  inbox.Post([&] {
+    ran.push_back(2);
+    inbox.Post([&] { ran.push_back(3); });  // posting while draining must not deadlock
+  });
+  EXPECT_EQ(2, inbox.Drain());
+  EXPECT_EQ((std::vector<int>{1, 2}), ran);
+  EXPECT_EQ(1, inbox.Count());
+  EXPECT_EQ(1, inbox.Drain());
+  EXPECT_EQ((std::vector<int>{1, 2, 3}), ran);
+  EXPECT_EQ(0, inbox.Drain());
+}
+
+}  // namespace
