@@ -1,0 +1,41 @@
+#pragma once
+// The window's frame in pixels and the design resolution drawn into it. With the fixed-height
+// policy the design height always fills the frame and the visible width follows its aspect.
+
+#include "engine/base/Geometry.h"
+#include "engine/touch/TouchDispatcher.h"
+
+namespace engine {
+
+enum class ResolutionPolicy { kFixedHeight, kFixedWidth, kShowAll, kExactFit };
+
+class View {
+ public:
+  void setFrameSize(float width, float height);
+  const Size& getFrameSize() const { return m_frame; }
+  void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+  const Size& getDesignResolutionSize() const { return m_design; }
+  ResolutionPolicy getResolutionPolicy() const { return m_policy; }
+
+  // The part of the design space the frame shows, and where it starts.
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const;
+  float getScaleX() const { return m_scaleX; }
+  float getScaleY() const { return m_scaleY; }
+
+  // Design coordinates (y up) to frame pixels (y down), and the reverse for touches.
+  AffineTransform designToFrame() const;
+  ViewMapping touchMapping() const;
+
+ private:
+  void update();
+  Size m_frame{1280, 720};
+  Size m_design{1280, 720};
+  ResolutionPolicy m_policy = ResolutionPolicy::kFixedHeight;
+  float m_scaleX = 1;
+  float m_scaleY = 1;
+  // The design space after the policy (fixed height widens or narrows it).
+  Size m_adjusted{1280, 720};
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// One finger (or the mouse) on the screen, in design coordinates (y up).
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class Touch {
+ public:
+  Touch(int id, const Vec2& location)
+      : m_id(id), m_location(location), m_start(location), m_previous(location) {}
+
+  int getID() const { return m_id; }
+  Vec2 getLocation() const { return m_location; }
+  Vec2 getPreviousLocation() const { return m_previous; }
+  Vec2 getStartLocation() const { return m_start; }
+  Vec2 getDelta() const { return m_location - m_previous; }
+
+  void moveTo(const Vec2& location) {
+    m_previous = m_location;
+    m_location = location;
+  }
+
+ private:
+  int m_id;
+  Vec2 m_location;
+  Vec2 m_start;
+  Vec2 m_previous;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+// Targeted touch handlers: a touch start goes to the handlers in order of priority (lower first);
+// equal priorities are served front-most first, then in order of registration. A handler that
+// claims a touch receives its moves and its end; a swallowing one keeps it from the handlers after it.
+
+#include <map>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/touch/Touch.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class TouchDelegate;
+
+// Window pixels (y down) to design coordinates (y up).
+struct ViewMapping {
+  float scaleX = 1;
+  float scaleY = 1;
+  // Window pixels of the design origin's left and the view's bottom.
+  float offsetX = 0;
+  float offsetY = 0;
+  float frameHeight = 720;
+  Vec2 toDesign(float px, float py) const {
+    return {(px - offsetX) / scaleX, (frameHeight - py - offsetY) / scaleY};
+  }
+};
+
+class TouchDispatcher {
+ public:
+  static TouchDispatcher* getInstance();
+
+  // Registers (or re-registers with new settings) a handler. The dispatcher does not own it.
+  void addTargetedDelegate(TouchDelegate* delegate, int priority, bool swallowsTouches);
+  // Safe at any time, also from inside a handler; the handler gets nothing more.
+  void removeDelegate(TouchDelegate* delegate);
+  void removeAllDelegates();
+  bool isRegistered(const TouchDelegate* delegate) const;
+  int getPriority(const TouchDelegate* delegate, int fallback = 0) const;
+
+  // Dispatch off: touches are dropped (the director turns it off during scene transitions).
+  void setDispatchEvents(bool on) { m_enabled = on; }
+  bool isDispatchEvents() const { return m_enabled; }
+
+  // Touches in design coordinates, for tests and scripted runs.
+  void touchBegan(int id, const Vec2& location);
+  void touchMoved(int id, const Vec2& location);
+  void touchEnded(int id, const Vec2& location);
+  void touchCancelled(int id, const Vec2& location);
+  // A whole tap: began then ended at one point.
+  void tap(const Vec2& location, int id = 0);
+
+  void setViewMapping(const ViewMapping& mapping) { m_mapping = mapping; }
+  const ViewMapping& getViewMapping() const { return m_mapping; }
+  // The left mouse button and its drags become touch 0. True when the event was used.
+  bool handleSdlEvent(const SDL_Event& event);
+
+ private:
+  struct Handler {
+    TouchDelegate* delegate;
+    int priority;
+    bool swallows;
+    unsigned long long serial;
+    bool removed;
+  };
+  enum class Phase { kMoved, kEnded, kCancelled };
+  TouchDispatcher() = default;
+  void update(int id, const Vec2& location, Phase phase);
+  std::vector<Handler*> orderedHandlers();
+  void compact();
+
+  std::vector<Handler> m_handlers;
+  // Claims per touch id, in the order they were made.
+  std::map<int, std::vector<TouchDelegate*>> m_claims;
+  std::map<int, Touch> m_touches;
+  unsigned long long m_serial = 0;
+  int m_dispatching = 0;
+  bool m_enabled = true;
+  bool m_mouseDown = false;
+  ViewMapping m_mapping;
+};
+
+}  // namespace engine
