@@ -72,9 +72,9 @@ char* SkipUtf8Bom(char* text, int size) {
   return (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) ? text + 3 : text;
 }
 
-FileWriterIterator& FileWriterIterator::operator=(char c) {
-  m_pWriter->WriteData(&c, 1);
-  return *this;
+void FileWriterIterator::Block::Flush() {
+  if (count > 0) writer->WriteData(data, count);
+  count = 0;
 }
 
 Setting::Setting() : m_pCurGroup(nullptr), m_bChanged(false), m_bBroken(false), m_pSource(nullptr) {}
@@ -332,7 +332,9 @@ bool Setting::SaveChanged() {
   if (!IsValid()) return false;
   FileWriter* writer = FileWriter::OpenWriteFile(m_szFileName, true);
   if (!writer) return false;
-  rapidxml::print(FileWriterIterator(writer), m_doc);
+  FileWriterIterator::Block block(writer);
+  rapidxml::print(FileWriterIterator(&block), m_doc);
+  block.Flush();
   // The temporary file replaces the old one only when every byte, the flush and the close worked.
   bool committed = writer->Close();
   delete writer;

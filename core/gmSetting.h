@@ -28,17 +28,31 @@ struct sSettingNode {
 };
 
 // Output iterator for rapidxml's printer: every character goes to the writer, which remembers a
-// failed write until it is closed.
+// failed write until it is closed. The characters are handed on in blocks, since one write call per
+// character made a save several times slower; every copy of the iterator shares one block.
 class FileWriterIterator {
  public:
-  explicit FileWriterIterator(FileWriter* writer) : m_pWriter(writer) {}
-  FileWriterIterator& operator=(char c);
+  struct Block {
+    explicit Block(FileWriter* writer) : writer(writer), count(0) {}
+    // Hands on what is collected; call before closing the writer.
+    void Flush();
+    FileWriter* writer;
+    int count;
+    char data[4096];
+  };
+
+  explicit FileWriterIterator(Block* block) : m_pBlock(block) {}
+  FileWriterIterator& operator=(char c) {
+    if (m_pBlock->count == static_cast<int>(sizeof(m_pBlock->data))) m_pBlock->Flush();
+    m_pBlock->data[m_pBlock->count++] = c;
+    return *this;
+  }
   FileWriterIterator& operator*() { return *this; }
   FileWriterIterator& operator++() { return *this; }
   FileWriterIterator operator++(int) { return *this; }
 
  private:
-  FileWriter* m_pWriter;
+  Block* m_pBlock;
 };
 
 class Setting {

@@ -146,6 +146,26 @@ TEST_F(SettingTest, WritesTheFileFormatFromScratch) {
   EXPECT_FALSE(back.IsChanged());
 }
 
+// Far more than one block of printed text: nothing may be lost or doubled at the block seams.
+TEST_F(SettingTest, LargeStoreSurvivesASaveAndReload) {
+  std::string expected;
+  {
+    Setting s;
+    LoadText(s, "");
+    for (int i = 0; i < 700; ++i) {
+      s.SetValueInt(S::Format("Key%d", i), i * 7);
+      expected +=
+          "<Key" + std::to_string(i) + ">" + std::to_string(i * 7) + "</Key" + std::to_string(i) + ">\n";
+    }
+  }
+  expected += "\n";
+  ASSERT_GT(expected.size(), 3 * 4096u);
+  EXPECT_EQ(ReadFile(sd.file("s.xml")), expected);
+  Setting back(S("s.xml"));
+  EXPECT_EQ(back.GetValueInt(S("Key699"), 0), 699 * 7);
+  EXPECT_EQ(back.ListKeys().count(), 700);
+}
+
 TEST_F(SettingTest, TypedGettersFallBackToTheirDefaults) {
   Setting s;
   LoadText(s,
