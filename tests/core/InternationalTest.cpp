@@ -72,7 +72,7 @@ TEST_F(InternationalTest, SecondLanguageOverwritesOnlyItsOwnKeys) {
   EXPECT_EQ(International::ms_TransMap.size(), size);
 }
 
-TEST_F(InternationalTest, MissingPiecesLoadNothing) {
+TEST_F(InternationalTest, MissingSectionsLoadNothing) {
   const char* languages[] = {"en_missing", "ch", "", "T"};
   for (const char* language : languages) International::Load(S(kTable), S(language));
   EXPECT_TRUE(International::ms_TransMap.empty());
