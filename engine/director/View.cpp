@@ -1,0 +1,70 @@
+#include "engine/director/View.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void View::setFrameSize(float width, float height) {
+  if (width <= 0 || height <= 0) return;
+  m_frame = Size(width, height);
+  update();
+}
+
+void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
+  if (width <= 0 || height <= 0) return;
+  m_design = Size(width, height);
+  m_policy = policy;
+  update();
+}
+
+void View::update() {
+  m_adjusted = m_design;
+  const float sx = m_frame.width / m_design.width, sy = m_frame.height / m_design.height;
+  switch (m_policy) {
+    case ResolutionPolicy::kFixedHeight:
+      // The design height fills the frame; the width is whatever the aspect gives.
+      m_scaleX = m_scaleY = sy;
+      m_adjusted.width = m_frame.width / sy;
+      break;
+    case ResolutionPolicy::kFixedWidth:
+      m_scaleX = m_scaleY = sx;
+      m_adjusted.height = m_frame.height / sx;
+      break;
+    case ResolutionPolicy::kShowAll:
+      m_scaleX = m_scaleY = std::min(sx, sy);
+      break;
+    case ResolutionPolicy::kExactFit:
+      m_scaleX = sx;
+      m_scaleY = sy;
+      break;
+  }
+}
+
+Size View::getVisibleSize() const {
+  return Size(std::min(m_adjusted.width, m_frame.width / m_scaleX),
+              std::min(m_adjusted.height, m_frame.height / m_scaleY));
+}
+
+Vec2 View::getVisibleOrigin() const {
+  const Size v = getVisibleSize();
+  return Vec2((m_adjusted.width - v.width) / 2, (m_adjusted.height - v.height) / 2);
+}
+
+AffineTransform View::designToFrame() const {
+  // Letterboxing (show all) centres the design space in the frame.
+  const float ox = (m_frame.width - m_adjusted.width * m_scaleX) / 2;
+  const float oy = (m_frame.height - m_adjusted.height * m_scaleY) / 2;
+  return AffineTransform::make(m_scaleX, 0, 0, -m_scaleY, ox, m_frame.height - oy);
+}
+
+ViewMapping View::touchMapping() const {
+  ViewMapping m;
+  m.scaleX = m_scaleX;
+  m.scaleY = m_scaleY;
+  m.offsetX = (m_frame.width - m_adjusted.width * m_scaleX) / 2;
+  m.offsetY = (m_frame.height - m_adjusted.height * m_scaleY) / 2;
+  m.frameHeight = m_frame.height;
+  return m;
+}
+
+}  // namespace engine
