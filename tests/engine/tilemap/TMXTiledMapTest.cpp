@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/log/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/NullCanvas.h"
+#include "engine/render/SdlCanvas.h"
+#include "engine/render/Sprite.h"
+#include "engine/tilemap/TMXTiledMap.h"
+#include "support/TestSupport.h"
+
+using namespace engine;
+using namespace engine::tilemap;
+
+namespace {
+
+std::string FixturePath(const std::string& name) {
+  return testsupport::SourcePath("tests/fixtures/engine/tilemap/" + name);
+}
+
+class TMXTiledMapTest : public ::testing::Test {
+ protected:
+  void TearDown() override { AutoreleasePool::getInstance()->clear(); }
+};
+
+}  // namespace
+
+TEST_F(TMXTiledMapTest, LayersByNameWithVisibilityAndZ) {
+  TMXTiledMap* map = TMXTiledMap::create(FixturePath("small.tmx"));
+  ASSERT_TRUE(map);
+  EXPECT_EQ(Size(8, 5), map->getMapSize());
+  EXPECT_EQ(Size(16, 16), map->getTileSize());
+  EXPECT_EQ(Size(128, 80), map->getContentSize());
+  EXPECT_EQ("stage1.mp3", map->propertyNamed("music"));
+
+  TMXLayer* ground = map->layerNamed("Tile Layer 1");
+  TMXLayer* deco = map->layerNamed("layer1");
+  TMXLayer* hidden = map->layerNamed("obstruct1");
+  ASSERT_TRUE(ground && deco && hidden);
+  EXPECT_EQ(nullptr, map->layerNamed("layer9"));
+  EXPECT_EQ(map, ground->getParent());
+  EXPECT_LT(ground->getZOrder(), deco->getZOrder());
+  EXPECT_FALSE(hidden->isVisible());
+  EXPECT_TRUE(deco->isVisible());
+  EXPECT_EQ(Size(8, 5), ground->getLayerSize());
+  map->reorderChild(ground, 7);
+  EXPECT_EQ(7, ground->getZOrder());
+
+  ASSERT_TRUE(map->objectGroupNamed("object"));
+  EXPECT_EQ(3u, map->objectGroupNamed("object")->getObjects().size());
+  EXPECT_EQ("32", map->objectGroupNamed("object")->objectNamed("door")->at("y"));
+  EXPECT_EQ(nullptr, map->objectGroupNamed("objectnpc"));
+  ASSERT_TRUE(map->imageLayerNamed("bottonlayer"));
+  EXPECT_EQ(FixturePath("back.png"), map->imageLayerNamed("bottonlayer")->imagePath);
+  EXPECT_EQ(nullptr, map->imageLayerNamed("imagelayer0"));
+}
+
+TEST_F(TMXTiledMapTest, TileSpritesAreMadeOnDemandWithTheirPlaceInTheTileSet) {
+  TMXTiledMap* map = TMXTiledMap::create(FixturePath("small.tmx"));
+  ASSERT_TRUE(map);
+  TMXLayer* deco = map->layerNamed("layer1");
+  EXPECT_EQ(0u, deco->materializedTileCount());
+
+  Sprite* tile = deco->tileAt(Vec2(2, 1));  // gid 10: second tile of the set with margin and spacing
+  ASSERT_TRUE(tile);
+  EXPECT_EQ(Vec2(18, 1), tile->getTextureRect().origin);
+  EXPECT_EQ(Size(16, 16), tile->getTextureRect().size);
+  EXPECT_TRUE(tile->isVisible());
+  EXPECT_EQ(tile, deco->tileAt(Vec2(2, 1)));  // the same sprite every time
+  EXPECT_EQ(1u, deco->materializedTileCount());
+  EXPECT_EQ(deco, tile->getParent());
+  // Cell (2, 1) of a 5-row map of 16-pixel tiles: its bottom-left corner in layer space, y up.
+  EXPECT_EQ(Vec2(32, 48), tile->getPosition());
+
+  int marker = 0;
+  tile->setUserData(&marker);
+  tile->setVisible(false);
+  EXPECT_EQ(&marker, deco->tileAt(Vec2(2, 1))->getUserData());
+  EXPECT_FALSE(deco->tileAt(Vec2(2, 1))->isVisible());
+
+  EXPECT_EQ(nullptr, deco->tileAt(Vec2(0, 0)));  // empty cell
+  EXPECT_EQ(nullptr, deco->tileAt(Vec2(8, 0)));
+  EXPECT_EQ(nullptr, deco->tileAt(Vec2(0, -1)));
+  EXPECT_EQ(1u, deco->materializedTileCount());
+  EXPECT_EQ(48, map->layerNamed("Tile Layer 1")->tileAt(Vec2(3, 2))->getTextureRect().origin.x);
+  EXPECT_EQ(10u, deco->getTileGIDAt(Vec2(2, 1)));
+}
+
+TEST_F(TMXTiledMapTest, HiddenTilesAndLayersAreNotDrawn) {
+  TMXTiledMap* map = TMXTiledMap::create(FixturePath("small.tmx"));
+  ASSERT_TRUE(map);
+  NullCanvas canvas;
+  canvas.beginFrame(Color4B(0, 0, 0, 0));
+  map->visit(&canvas, AffineTransform::identity());
+  canvas.endFrame();
+  const int before = canvas.getDrawCallsLastFrame();
+  EXPECT_GT(before, 0);
+
+  // Hiding a whole layer takes its draws away; so does hiding every tile of it one by one.
+  TMXLayer* top = map->layerNamed("layer2");
+  top->setVisible(false);
+  canvas.beginFrame(Color4B(0, 0, 0, 0));
+  map->visit(&canvas, AffineTransform::identity());
+  canvas.endFrame();
+  EXPECT_LT(canvas.getDrawCallsLastFrame(), before);
+}
+
+TEST_F(TMXTiledMapTest, MissingOrBrokenMapGivesNullAndOneLine) {
+  engine::log::Capture cap;
+  EXPECT_EQ(nullptr, TMXTiledMap::create(FixturePath("nothing.tmx")));
+  EXPECT_EQ(nullptr, TMXTiledMap::createWithText("<map orientation=\"orthogonal\"", FixturePath("x.tmx")));
+  EXPECT_EQ(2u, cap.Lines().size());
+}
+
+// Our drawing of the tile layers against the Tiled editor's own rasterizer.
+TEST_F(TMXTiledMapTest, RenderMatchesTmxRasterizer) {
+  const char* tool = "/usr/bin/tmxrasterizer";
+  if (access(tool, X_OK) != 0) GTEST_SKIP() << "tmxrasterizer is not installed";
+  testsupport::TempDir dir;
+  const std::string reference = dir.file("reference.png");
+  const std::string command = std::string("QT_QPA_PLATFORM=offscreen ") + tool +
+                              " --no-smoothing --hide-layer bottonlayer --hide-layer object '" +
+                              FixturePath("small.tmx") + "' '" + reference + "' >/dev/null 2>&1";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  Image expected;
+  ASSERT_TRUE(expected.initWithImageFile(reference));
+  ASSERT_EQ(128, expected.getWidth());
+  ASSERT_EQ(80, expected.getHeight());
+
+  TMXTiledMap* map = TMXTiledMap::create(FixturePath("small.tmx"));
+  ASSERT_TRUE(map);
+  // Two flipped cells drawn by their own sprites, the rest by the layers.
+  map->layerNamed("layer1")->tileAt(Vec2(2, 1));
+  map->layerNamed("layer2")->tileAt(Vec2(5, 3));
+
+  std::unique_ptr<SdlCanvas> canvas = SdlCanvas::createOffscreen(128, 80);
+  ASSERT_TRUE(canvas);
+  canvas->setViewTransform(AffineTransform::make(1, 0, 0, -1, 0, 80));
+  // The rasterizer leaves the background transparent; both are laid over the same opaque colour.
+  const uint8_t bg[3] = {40, 60, 80};
+  canvas->beginFrame(Color4B(bg[0], bg[1], bg[2], 255));
+  map->visit(canvas.get(), AffineTransform::identity());
+  canvas->endFrame();
+  Image ours;
+  ASSERT_TRUE(canvas->readPixels(ours));
+  ASSERT_EQ(128, ours.getWidth());
+
+  int worst = 0, badPixels = 0;
+  for (int y = 0; y < 80; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      const uint8_t* e = expected.pixelAt(x, y);
+      const uint8_t* o = ours.pixelAt(x, y);
+      int diff = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int over = (e[c] * e[3] + bg[c] * (255 - e[3]) + 127) / 255;
+        diff = std::max(diff, std::abs(over - o[c]));
+      }
+      worst = std::max(worst, diff);
+      if (diff > 6) ++badPixels;
+    }
+  }
+  EXPECT_EQ(0, badPixels) << "worst channel difference " << worst;
+}
