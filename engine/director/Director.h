@@ -35,7 +35,7 @@ enum LanguageType {
 
 class Director {
  public:
-  static constexpr float kDefaultAnimationInterval = 1.0f / 60.0f;
+  static constexpr double kDefaultAnimationInterval = 1.0 / 60.0;
 
   static Director* getInstance();
 
