@@ -24,7 +24,7 @@ void FiniteTimeAction::startWithTarget(Node* target) {
 
 void FiniteTimeAction::step(float dt) {
   m_elapsed += dt;
-  update(m_duration > 0 ? float(std::min(1.0, m_elapsed / m_duration + kTimeEpsilon)) : 1.0f);
+  update(isDone() ? 1.0f : float(m_elapsed / m_duration));
 }
 
 bool FiniteTimeAction::isDone() const {
@@ -167,7 +167,8 @@ void Sequence::update(float t) {
     }
     const double end = m_currentStart + a->getDuration();
     if (t < 1.0f && now + kTimeEpsilon < end) {
-      a->update(float((now - m_currentStart) / a->getDuration()));
+      const double into = now - m_currentStart;
+      a->update(into < kTimeEpsilon ? 0.0f : float(into / a->getDuration()));
       return;
     }
     a->update(1.0f);
