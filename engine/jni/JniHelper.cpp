@@ -87,7 +87,11 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* className, 
                                     const char* signature) {
   info = JniMethodInfo();
   JNIEnv* env = getEnv();
-  if (!env) return false;
+  if (!env) {
+    // The desktop has no Java side: say which call was skipped.
+    engine::log::EngineLog("JNI: no Java VM, %s.%s%s skipped", className, methodName, signature);
+    return false;
+  }
   jclass cls = env->FindClass(className);
   if (!cls || env->ExceptionCheck()) {
     env->ExceptionClear();

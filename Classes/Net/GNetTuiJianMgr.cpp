@@ -1,0 +1,7 @@
+#include "Classes/Net/GNetTuiJianMgr.h"
+
+GNetTuiJianMgr::GNetTuiJianMgr() = default;
+
+GNetTuiJianMgr::~GNetTuiJianMgr() = default;
+
+void GNetTuiJianMgr::init() {}
