@@ -110,7 +110,10 @@ Mix_Chunk* SdlMixerBackend::loadEffect(const std::string& path) {
   if (it != m_effects.end()) return it->second;
   std::string full = Resolve(path);
   if (full.empty()) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
+  // We close the stream ourselves: SDL_mixer leaks it when the data is no sound.
+  SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
   if (!chunk) {
     engine::log::EngineLog("audio: cannot load %s: %s", path.c_str(), Mix_GetError());
     return nullptr;

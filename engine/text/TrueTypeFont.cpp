@@ -19,9 +19,26 @@ namespace {
 const char* const kLiberation = "/usr/share/fonts/truetype/liberation2/";
 const char* const kCjkFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-std::map<std::pair<std::string, int>, TTF_Font*>& OpenFonts() {
-  static std::map<std::pair<std::string, int>, TTF_Font*> s;
+// Open fonts by file and size; closed, and SDL_ttf shut, when the process ends.
+struct FontCache {
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+  void closeAll() {
+    for (auto& f : fonts) TTF_CloseFont(f.second);
+    fonts.clear();
+  }
+  ~FontCache() {
+    closeAll();
+    if (TTF_WasInit()) TTF_Quit();
+  }
+};
+
+FontCache& Cache() {
+  static FontCache s;
   return s;
+}
+
+std::map<std::pair<std::string, int>, TTF_Font*>& OpenFonts() {
+  return Cache().fonts;
 }
 
 bool IsFile(const std::string& path) {
@@ -141,8 +158,7 @@ bool TrueTypeFont::render(const std::string& fontName, int size, const std::stri
 }
 
 void TrueTypeFont::closeAll() {
-  for (auto& f : OpenFonts()) TTF_CloseFont(f.second);
-  OpenFonts().clear();
+  Cache().closeAll();
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
 #include "engine/menus/MenuItemImage.h"
+#include "engine/render/Canvas.h"
 #include "engine/render/Image.h"
 #include "engine/text/LabelBMFont.h"
 #include "engine/touch/TouchDispatcher.h"
@@ -55,6 +56,8 @@ class DemoSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     Director::getInstance()->reset();
+    // Close the canvas while the textures it watches still exist.
+    Director::getInstance()->setCanvas(nullptr);
     engine::AutoreleasePool::getInstance()->clear();
   }
   demo::DemoScene scene;
