@@ -74,6 +74,7 @@ bool Director::openView(int frameWidth, int frameHeight, Display display, const 
       m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameWidth,
                                   frameHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (m_window) {
+      m_canvas.reset();  // a window takes one renderer at a time
       const char* driver = SDL_GetCurrentVideoDriver();
       const bool headless = driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
       std::unique_ptr<SdlCanvas> canvas = SdlCanvas::createForWindow(m_window, headless);

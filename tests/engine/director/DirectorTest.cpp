@@ -276,15 +276,20 @@ TEST_F(DirectorTest, LanguageKeysAndGraphicsResetHook) {
   EXPECT_EQ(1, resets);
 }
 
-TEST_F(DirectorTest, HeadlessOffscreenFrameCanBeSaved) {
-  ASSERT_TRUE(d->openView(64, 36, Director::Display::kOffscreen));
-  d->setClearColor(engine::Color4B(10, 20, 30, 255));
-  d->runWithScene(MakeScene("s"));
-  frames(1);
-  engine::Image frame;
-  ASSERT_TRUE(d->getCanvas()->readPixels(frame));
-  EXPECT_EQ(64, frame.getWidth());
-  EXPECT_EQ(0x0A141EFFu, frame.getPixelRGBA(5, 5));
+TEST_F(DirectorTest, HeadlessFrameCanBeSavedWithAWindowOrWithout) {
+  for (Director::Display display : {Director::Display::kAuto, Director::Display::kOffscreen}) {
+    ASSERT_TRUE(d->openView(64, 36, display));
+    if (display == Director::Display::kAuto)
+      EXPECT_TRUE(d->hasWindow());  // SDL's offscreen driver under ctest
+    d->setClearColor(engine::Color4B(10, 20, 30, 255));
+    d->runWithScene(MakeScene("s"));
+    frames(1);
+    engine::Image frame;
+    ASSERT_TRUE(d->getCanvas()->readPixels(frame));
+    EXPECT_EQ(64, frame.getWidth());
+    EXPECT_EQ(0x0A141EFFu, frame.getPixelRGBA(5, 5));
+    d->reset();
+  }
   engine::log::Capture cap;
   d->setCanvas(std::unique_ptr<engine::Canvas>(new engine::NullCanvas()));
   EXPECT_FALSE(d->saveScreenshot("/tmp/never.png"));
