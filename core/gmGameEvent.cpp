@@ -1,5 +1,7 @@
 #include "core/gmGameEvent.h"
 
+#include <functional>
+
 #include "core/gmInbox.h"
 #include "core/gmTimer.h"
 #include "engine/log/Log.h"
@@ -90,7 +92,14 @@ int GameEventSystem::GetEventID(const TStringBase<char>& name) const {
 }
 
 bool GameEventSystem::PostEvent(const GameEvent& event) {
-  if (!event.define) return false;
+  // Only entries of the live table: a pointer kept from an earlier table (the world was set up
+  // again) or made elsewhere would be dispatched through freed or foreign handler lists.
+  const GameEventDefine* first = m_pTable.get();
+  std::less<const GameEventDefine*> before;
+  if (!event.define || before(event.define, first) || !before(event.define, first + m_iTableSize) ||
+      event.define->id != event.define - first) {
+    return false;
+  }
   (event.define->delayed ? m_DelayedQueue : m_ImmediateQueue).push_back(event);
   return true;
 }

@@ -91,7 +91,8 @@ class GameEventSystem {
   GameEventDefine* GetEventDefine(int id) const;
   int GetTableSize() const { return m_iTableSize; }
 
-  // Appends a copy of event to the queue its definition chooses; false without a definition.
+  // Appends a copy of event to the queue its definition chooses; false unless the definition is a
+  // defined entry of the current table.
   bool PostEvent(const GameEvent& event);
   // Posts event id from the game's code: source 0, no parameters.
   bool PostEvent(int id);

@@ -77,6 +77,26 @@ TEST_F(GameEventTest, TableLookupsAndRefusals) {
   EXPECT_TRUE(Events()->IsRegistered(kPong, a.GetDelegate()));
 }
 
+// Only entries of the live table can be posted: a definition made elsewhere (or kept from a table
+// that is gone) or a slot never defined is refused, and nothing reaches the queues.
+TEST_F(GameEventTest, PostingADefinitionOutsideTheLiveTableIsRefused) {
+  gm::GameEventDefine foreign;
+  foreign.id = kPing;
+  foreign.name = "PING";
+  gm::GameEventDefine* undefinedSlot = Events()->GetEventDefine(kPing) + (kUndefined - kPing);
+
+  GameEvent e;
+  for (gm::GameEventDefine* define : {&foreign, undefinedSlot}) {
+    e.define = define;
+    EXPECT_FALSE(Events()->PostEvent(e));
+  }
+  EXPECT_EQ(0, Events()->GetImmediateCount());
+
+  e.define = Events()->GetEventDefine(kPing);
+  EXPECT_TRUE(Events()->PostEvent(e));
+  EXPECT_EQ(1, Events()->GetImmediateCount());
+}
+
 TEST_F(GameEventTest, ImmediateQueueRunsWholeInPostingOrderAndLogsRepeats) {
   engine::log::Capture cap;
   Listener a("a", log);
