@@ -18,11 +18,7 @@ std::unique_ptr<SdlCanvas> SdlCanvas::createForWindow(SDL_Window* window, bool s
     log::EngineLog("SdlCanvas: no renderer: %s", SDL_GetError());
     return nullptr;
   }
-  std::unique_ptr<SdlCanvas> c(new SdlCanvas());
-  c->m_window = window;
-  c->m_renderer = r;
-  Texture2D::addDestroyListener(&SdlCanvas::onTextureDestroyed, c.get());
-  return c;
+  return adopt(r, window, nullptr);
 }
 
 std::unique_ptr<SdlCanvas> SdlCanvas::createOffscreen(int width, int height) {
@@ -38,9 +34,15 @@ std::unique_ptr<SdlCanvas> SdlCanvas::createOffscreen(int width, int height) {
     SDL_FreeSurface(s);
     return nullptr;
   }
+  return adopt(r, nullptr, s);
+}
+
+std::unique_ptr<SdlCanvas> SdlCanvas::adopt(SDL_Renderer* renderer, SDL_Window* window,
+                                            SDL_Surface* surface) {
   std::unique_ptr<SdlCanvas> c(new SdlCanvas());
-  c->m_surface = s;
-  c->m_renderer = r;
+  c->m_window = window;
+  c->m_surface = surface;
+  c->m_renderer = renderer;
   Texture2D::addDestroyListener(&SdlCanvas::onTextureDestroyed, c.get());
   return c;
 }

@@ -42,6 +42,7 @@ class SdlCanvas : public Canvas {
     unsigned int version;
   };
   SdlCanvas() = default;
+  static std::unique_ptr<SdlCanvas> adopt(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface);
   SDL_Texture* uploadFor(const Texture2D* texture);
   static void onTextureDestroyed(const Texture2D* texture, void* self);
 
