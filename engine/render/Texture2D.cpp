@@ -5,9 +5,11 @@
 namespace engine {
 
 namespace {
+// Never destroyed: canvases owned by statics (the director's) unregister during exit, in whatever
+// order the statics go.
 std::vector<std::pair<Texture2D::Listener, void*>>& Listeners() {
-  static std::vector<std::pair<Texture2D::Listener, void*>> listeners;
-  return listeners;
+  static auto* listeners = new std::vector<std::pair<Texture2D::Listener, void*>>();
+  return *listeners;
 }
 }  // namespace
 
