@@ -58,7 +58,10 @@ void FileCenter::loadSettingOrCreateOne(gm::Setting& setting, const String& name
     setting.LoadSetting(name);
   } else if (isFileExitInternal(name)) {
     engine::log::EngineLog("--- on inter");
-    setting.LoadSetting(GetFullPath(name));
+    // Loaded by its name, so the store saves to that name under the writable root. Loaded by the
+    // package's full path it would save back into the package, which the next start reads as
+    // shipped (or cannot be written at all).
+    setting.LoadSetting(name);
   } else {
     engine::log::EngineLog("--- not on sd and inter");
   }

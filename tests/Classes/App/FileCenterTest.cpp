@@ -137,6 +137,31 @@ TEST_F(FileCenterTest, LoadSettingFromWhereItIs) {
   EXPECT_EQ(ReadFile(package.file("pack0/inter.xml")), "<v>3</v>\n\n");
 }
 
+// As the launcher sets it up: one root for reading and writing, the package somewhere else.
+TEST_F(FileCenterTest, PackagedSettingSavesToTheWritableCopyWhenThePackageLiesOutsideTheRoots) {
+  gm::Archive::ResetRoots();
+  gm::Archive::SetResourceRootPath(S(sd.path().c_str()));
+  WriteFile(package.file("pack0/net_tuijian/tuijian.xml"), "<version>3</version>\n\n");
+  {
+    engine::log::Capture cap;
+    gm::Setting s;
+    FileCenter::loadSettingOrCreateOne(s, S("pack0/net_tuijian/tuijian.xml"));
+    EXPECT_TRUE(cap.Has("--- on inter"));
+    EXPECT_EQ(s.GetValueInt(S("version"), 0), 3);
+    s.SetValueInt(S("version"), 4);
+    EXPECT_TRUE(s.SaveChanged());
+  }
+  EXPECT_EQ(ReadFile(package.file("pack0/net_tuijian/tuijian.xml")), "<version>3</version>\n\n");
+  EXPECT_EQ(ReadFile(sd.file("pack0/net_tuijian/tuijian.xml")), "<version>4</version>\n\n");
+
+  // The next start reads the writable copy.
+  engine::log::Capture cap;
+  gm::Setting again;
+  FileCenter::loadSettingOrCreateOne(again, S("pack0/net_tuijian/tuijian.xml"));
+  EXPECT_TRUE(cap.Has("--- on sd"));
+  EXPECT_EQ(again.GetValueInt(S("version"), 0), 4);
+}
+
 TEST_F(FileCenterTest, MissingSettingIsCreatedEmpty) {
   engine::log::Capture cap;
   {
