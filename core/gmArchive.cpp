@@ -50,11 +50,20 @@ int RootLength(const String& root) {
   return n;
 }
 
-// When path lies under from (at a whole path component), puts it under to instead.
+// Length of root when path lies under it (at a whole path component), else -1.
+int UnderRoot(const String& path, const String& root) {
+  int n = RootLength(root);
+  if (path.length() < n || gmMemCmp(path.c_str(), root.c_str(), static_cast<size_t>(n)) != 0) return -1;
+  if (path.length() > n && path[n] != '/') return -1;
+  return n;
+}
+
+// When path lies under from (at a whole path component), puts it under to instead. With one root
+// inside the other, a path under the inner one belongs to it: a writable path inside the resource
+// root is not moved a second time.
 String MoveRoot(const String& path, const String& from, const String& to) {
-  int n = RootLength(from);
-  if (path.length() < n || gmMemCmp(path.c_str(), from.c_str(), static_cast<size_t>(n)) != 0) return path;
-  if (path.length() > n && path[n] != '/') return path;
+  int n = UnderRoot(path, from);
+  if (n < 0 || UnderRoot(path, to) > n) return path;
   String moved(path);
   moved.replacePrefix(n, String(to.c_str(), RootLength(to)));
   return moved;

@@ -91,6 +91,10 @@ TEST_F(ArchiveTest, AbsolutePathsMoveBetweenRootsOnlyAtAComponentBoundary) {
       {"/r/", "/w/", "/r/a", "/w/a", "/r/a"},  // trailing slashes on the roots
       {"", "/w", "/r/a", "/r/a", "/r/a"},
       {"/r", "", "/w/a", "/w/a", "/w/a"},
+      // One root inside the other: a path under the inner root belongs to it.
+      {"/r", "/r/w", "/r/w/a", "/r/w/a", "/r/a"},
+      {"/r", "/r/w", "/r/a", "/r/w/a", "/r/a"},
+      {"/r/p", "/r", "/r/p/a", "/r/a", "/r/p/a"},
   };
   Archive::SetResourceSameReadWritePath(false);
   for (const Case& c : cases) {
