@@ -11,6 +11,7 @@
 #include "Classes/Logic/LogicFixture.h"
 #include "Classes/Logic/pro/CProModule.h"
 #include "Classes/Logic/pro/ProServices.h"
+#include "core/gmSingleton.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -281,6 +282,20 @@ TEST_F(CProModuleTest, DestroyKeepsTheSaveStoreAndPlace) {
   EXPECT_EQ(pro->m_WorkData.size(), 0);
   EXPECT_EQ(pro->m_iStage, 2);
   EXPECT_EQ(pro->m_Property.mMoney, 100);
+}
+
+TEST_F(CProModuleTest, LogicManagerStartsAndStopsTheSingleton) {
+  LogicManager* manager = TSingleton<LogicManager>::Instance();
+  manager->init();
+  CProModule* progress = TSingleton<CProModule>::Instance();
+  ASSERT_NE(progress->m_Property.GetTemplate(), nullptr);
+  EXPECT_EQ(progress->m_Property.GetTemplate()->mName_En, S("Kip Ruun"));
+  ASSERT_EQ(progress->LoadSPCData(1, true), 1);
+  manager->m_aData[3].addIfAbsent(S("k"), 1);
+  manager->destroy();
+  EXPECT_EQ(progress->m_Property.m_Skills.count(), 0);
+  EXPECT_EQ(progress->m_WorkData.size(), 0);
+  EXPECT_EQ(manager->m_aData[3].size(), 0);
 }
 
 int g_killStep = -1;
