@@ -38,7 +38,10 @@ int IntAttribute(const gm::XmlNode* node, const char* name) {
 // root. A missing or malformed file gives no children.
 void ForEachChild(const char* path, const char* root, const std::function<void(const gm::XmlNode*)>& each) {
   std::unique_ptr<gm::FileReader> reader(gm::FileReader::OpenReadFile(String(path)));
-  if (!reader) return;
+  if (!reader) {
+    LOGI("XML table missing: %s", path);
+    return;
+  }
   rapidxml::xml_document<char> doc;
   try {
     doc.parse<0>(gm::SkipUtf8Bom(reader->Data(), reader->Size()));

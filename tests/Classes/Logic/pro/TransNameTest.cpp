@@ -8,6 +8,7 @@
 #include "Classes/Logic/pro/TransName.h"
 #include "core/gmGameWorld.h"
 #include "core/gmSingleton.h"
+#include "engine/log/Log.h"
 
 namespace {
 
@@ -83,7 +84,9 @@ TEST_F(TransNameTest, MalformedOrMissingFilesReadAsEmpty) {
   WriteFile(package.file("pack0/dialog/task.xml"), "<XML_TASK><T ID=\"1\" Value_En=\"one\"");
   EXPECT_EQ(names.getTaskDetail(), S(""));
   ASSERT_EQ(unlink(package.file("pack0/dialog/task.xml").c_str()), 0);
+  engine::log::Capture cap;
   EXPECT_EQ(names.getTaskDetail(), S(""));
+  EXPECT_TRUE(cap.Has("XML table missing: pack0/dialog/task.xml"));
 }
 
 TEST_F(TransNameTest, TaskNumbers) {
