@@ -50,6 +50,16 @@ void ClearShared() {
 std::map<String, CCModel2d::stPlstLoadInfo*> m_plistLoadMap;
 CCModel2d::stPlstLoadInfo CCModel2d::mPlstLoadInfo;
 
+namespace {
+// Sheets stay loaded for the whole process; their records go only at exit.
+struct LoadMapRelease {
+  ~LoadMapRelease() {
+    for (auto& entry : m_plistLoadMap) delete entry.second;
+    m_plistLoadMap.clear();
+  }
+} s_loadMapRelease;
+}  // namespace
+
 String SheetKey(const String& reference) {
   String key = reference;
   if (key.endsWith(kSheetEnding)) key.remove(key.length() - 4, 4);
