@@ -95,6 +95,7 @@ class LoopbackServer {
       ssize_t n = recv(fd, buf, sizeof buf, 0);
       if (n <= 0) return false;
       data.append(buf, static_cast<size_t>(n));
+      if (data[0] < 'A' || data[0] > 'Z') return false;  // not HTTP (a TLS hello, say)
       if (headerEnd == std::string::npos && (headerEnd = data.find("\r\n\r\n")) != std::string::npos) {
         size_t cl = data.find("Content-Length: ");
         if (cl != std::string::npos && cl < headerEnd) want = std::stoul(data.substr(cl + 16));
@@ -301,6 +302,7 @@ TEST_F(HttpClientTest, OnlyACompletedTransferWithA2xxStatusSucceeds) {
       {"oversize without length", server.url("/big-unsized"), 200, ""},
       {"closed port", "http://127.0.0.1:" + std::to_string(closedPort) + "/hello", 0, ""},
       {"timeout", server.url("/stall"), 0, ""},
+      {"https to a plain server", "https://127.0.0.1:" + server.url("/hello").substr(17), 0, ""},
       {"not http", "file:///etc/hostname", 0, ""},
       {"no address", "", 0, ""},
   };
