@@ -1,5 +1,7 @@
 #include "Classes/Logic/pro/ProServices.h"
 
+#include "Classes/App/GKCenter.h"
+
 namespace {
 ProServices* g_pServices = nullptr;
 }  // namespace
@@ -11,4 +13,16 @@ ProServices* ProServices::Get() {
 
 void ProServices::Set(ProServices* services) {
   g_pServices = services;
+}
+
+bool ProServices::IsGameCenterAuthenticationComplete() {
+  return GKCenter::IsGameCenterAuthenticationComplete();
+}
+
+ProServices::String ProServices::getAppleLeaderboardID() {
+  return GKCenter::sme ? GKCenter::sme->getAppleLeaderboardID() : String();
+}
+
+void ProServices::InsertCurrentScroeIntoLeaderboard(const String& id, int score) {
+  GKCenter::InsertCurrentScroeIntoLeaderboard(id, score);
 }

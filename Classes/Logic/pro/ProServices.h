@@ -1,7 +1,7 @@
 #pragma once
 // What the hero's progress asks of the hero engine, the battle screen and the platform services. The
-// default answers as a game without a hero, a battle screen or a games-service sign-in; the real ones
-// install their own.
+// default answers as a game without a hero or a battle screen and asks the platform services (GKCenter)
+// about the games service; the hero engine and the battle screen install their own.
 
 #include "core/gmString.h"
 
@@ -16,10 +16,10 @@ class ProServices {
   // Refreshes the battle heads-up display when the battle controls exist.
   virtual void UpdateBattleUI() {}
   // Whether the player is signed in to the games service.
-  virtual bool IsGameCenterAuthenticationComplete() { return false; }
+  virtual bool IsGameCenterAuthenticationComplete();
   // The leaderboard of the active platform services.
-  virtual String getAppleLeaderboardID() { return String(); }
-  virtual void InsertCurrentScroeIntoLeaderboard(const String& id, int score) {}
+  virtual String getAppleLeaderboardID();
+  virtual void InsertCurrentScroeIntoLeaderboard(const String& id, int score);
 
   // The installed services, else the default.
   static ProServices* Get();
