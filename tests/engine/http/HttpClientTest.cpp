@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Scheduler.h"
 #include "engine/http/HttpClient.h"
@@ -214,7 +215,10 @@ void RunFrames() {
 
 class HttpClientTest : public ::testing::Test {
  protected:
-  void TearDown() override { HttpClient::destroyInstance(); }
+  void TearDown() override {
+    HttpClient::destroyInstance();
+    engine::AutoreleasePool::getInstance()->clear();
+  }
   LoopbackServer server;
 };
 
