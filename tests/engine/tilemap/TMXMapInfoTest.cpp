@@ -113,13 +113,21 @@ TEST(TMXMapInfo, OldXmlTileFormatAndFractionalPositions) {
       "height=\"8\"/></tileset>"
       "<layer name=\"a\" width=\"2\" height=\"1\"><data><tile gid=\"2\"/><tile/></data></layer>"
       "<objectgroup name=\"g\"><object x=\"1.5\" y=\"2.25\" width=\"1\" height=\"1.5\"/></objectgroup>"
-      "</map>";
+      "<group name=\"back\" visible=\"0\" opacity=\"0.5\" offsetx=\"4\">"
+      "<layer name=\"b\" width=\"2\" height=\"1\" opacity=\"0.5\"><data encoding=\"csv\">1,1</data></layer>"
+      "</group></map>";
   std::unique_ptr<TMXMapInfo> map = ParseTMX(text, "data/titlemap/m.tmx");
   ASSERT_TRUE(map);
   EXPECT_EQ("data/img/t.png", map->tilesets[0].imagePath);
   EXPECT_EQ((std::vector<uint32_t>{2, 0}), map->layers[0].gids);
   EXPECT_EQ("1.5", map->objectGroups[0].objects[0]["x"]);
   EXPECT_EQ("4.25", map->objectGroups[0].objects[0]["y"]);
+  // A layer inside a group takes the group's visibility, opacity and offset.
+  ASSERT_EQ(2u, map->layers.size());
+  EXPECT_FALSE(map->layers[1].visible);
+  EXPECT_FLOAT_EQ(0.25f, map->layers[1].opacity);
+  EXPECT_FLOAT_EQ(4, map->layers[1].offsetX);
+  EXPECT_LT(map->objectGroups[0].order, map->layers[1].order);
 }
 
 // Each broken variant of the fixture gives null and exactly one log line.
