@@ -49,6 +49,19 @@ Texture2D* MakeFlippedCopy(const Texture2D* source, const TMXTilesetInfo& set, u
   return copy;
 }
 
+// A cell's own sprite. Its layer draws it with the other cells in one list, so the sprite itself
+// draws nothing; it still carries the cell's visibility, colour, opacity and user data.
+class TMXTileSprite : public Sprite {
+ public:
+  static TMXTileSprite* create() {
+    TMXTileSprite* s = new TMXTileSprite();
+    s->init();
+    s->autorelease();
+    return s;
+  }
+  void draw(Canvas*, const AffineTransform&) override {}
+};
+
 }  // namespace
 
 TMXLayer* TMXLayer::create(TMXLayerInfo info, const std::vector<TMXTilesetInfo>& tilesets,
@@ -158,7 +171,7 @@ Sprite* TMXLayer::tileAt(const Vec2& cell) {
   if (set < 0) return nullptr;
   const TMXTilesetInfo& ts = m_tilesets[size_t(set)];
   const TMXIntRect r = ts.rectForGid(gid);
-  Sprite* tile = Sprite::create();
+  Sprite* tile = TMXTileSprite::create();
   // A mirrored tile shows the mirrored copy of its set at the same rect.
   if (Texture2D* texture = textureFor(set, m_info.flags[size_t(i)])) tile->setTexture(texture);
   tile->setTextureRect(Rect(float(r.x), float(r.y), float(r.width), float(r.height)));
@@ -183,9 +196,32 @@ void TMXLayer::draw(Canvas* canvas, const AffineTransform& transform) {
     std::vector<CanvasVertex> vertices;
     std::vector<int> indices;
   };
-  std::map<Texture2D*, Batch> batches;
+  std::map<const Texture2D*, Batch> batches;
+  auto add = [&](const Texture2D* texture, const Rect& r, const AffineTransform& t, const Color4B& c,
+                 bool flipX, bool flipY) {
+    Vec2 uv[4];
+    CornerTexels(TMXIntRect{int(r.origin.x), int(r.origin.y), int(r.size.width), int(r.size.height)}, texture,
+                 uv);
+    if (flipX) std::swap(uv[0], uv[1]), std::swap(uv[2], uv[3]);
+    if (flipY) std::swap(uv[0], uv[2]), std::swap(uv[1], uv[3]);
+    const Vec2 corners[4] = {{0, 0}, {r.size.width, 0}, {0, r.size.height}, {r.size.width, r.size.height}};
+    Batch& b = batches[texture];
+    const int base = int(b.vertices.size());
+    for (int k = 0; k < 4; ++k) b.vertices.push_back({t.apply(corners[k]), uv[k], c});
+    for (int k : {0, 1, 2, 2, 1, 3}) b.indices.push_back(base + k);
+  };
   for (size_t i = 0; i < m_info.gids.size(); ++i) {
-    if (m_tiles[i]) continue;
+    if (Sprite* tile = m_tiles[i]) {
+      const Texture2D* texture = tile->getTexture();
+      if (!tile->isVisible() || !texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
+        continue;
+      const Color3B& own = tile->getColor();
+      const Color4B c(uint8_t(own.r * color.r / 255), uint8_t(own.g * color.g / 255),
+                      uint8_t(own.b * color.b / 255), uint8_t(tile->getOpacity() * color.a / 255));
+      add(texture, tile->getTextureRect(), tile->nodeToParentTransform().concat(transform), c,
+          tile->isFlipX(), tile->isFlipY());
+      continue;
+    }
     const int set = tilesetIndex(m_info.gids[i]);
     if (set < 0) continue;
     Texture2D* texture = textureFor(set, m_info.flags[i]);
@@ -193,14 +229,8 @@ void TMXLayer::draw(Canvas* canvas, const AffineTransform& transform) {
     const TMXTilesetInfo& ts = m_tilesets[size_t(set)];
     const TMXIntRect r = ts.rectForGid(m_info.gids[i]);
     const Vec2 o = cellOrigin(int(i) % m_info.width, int(i) / m_info.width, ts);
-    Vec2 uv[4];
-    CornerTexels(r, texture, uv);
-    const Vec2 corners[4] = {o, o + Vec2(float(r.width), 0), o + Vec2(0, float(r.height)),
-                             o + Vec2(float(r.width), float(r.height))};
-    Batch& b = batches[texture];
-    const int base = int(b.vertices.size());
-    for (int k = 0; k < 4; ++k) b.vertices.push_back({transform.apply(corners[k]), uv[k], color});
-    for (int k : {0, 1, 2, 2, 1, 3}) b.indices.push_back(base + k);
+    add(texture, Rect(float(r.x), float(r.y), float(r.width), float(r.height)),
+        AffineTransform::translation(o.x, o.y).concat(transform), color, false, false);
   }
   for (auto& entry : batches) {
     Batch& b = entry.second;

@@ -94,19 +94,33 @@ TEST_F(TMXTiledMapTest, HiddenTilesAndLayersAreNotDrawn) {
   TMXTiledMap* map = TMXTiledMap::create(FixturePath("small.tmx"));
   ASSERT_TRUE(map);
   NullCanvas canvas;
-  canvas.beginFrame(Color4B(0, 0, 0, 0));
-  map->visit(&canvas, AffineTransform::identity());
-  canvas.endFrame();
-  const int before = canvas.getDrawCallsLastFrame();
-  EXPECT_GT(before, 0);
+  canvas.setRecording(true);
+  struct Frame {
+    int calls;
+    size_t vertices;
+  };
+  auto frame = [&] {
+    canvas.beginFrame(Color4B(0, 0, 0, 0));
+    map->visit(&canvas, AffineTransform::identity());
+    canvas.endFrame();
+    size_t vertices = 0;
+    for (const NullCanvas::DrawItem& item : canvas.getDisplayList()) vertices += item.vertices.size();
+    return Frame{canvas.getDrawCallsLastFrame(), vertices};
+  };
+  const Frame before = frame();
+  // 8 + 2 + 1 ground tiles, 4 decorations, 2 on top: six vertices each; the hidden layer draws none.
+  EXPECT_EQ(17u * 6, before.vertices);
 
-  // Hiding a whole layer takes its draws away; so does hiding every tile of it one by one.
-  TMXLayer* top = map->layerNamed("layer2");
-  top->setVisible(false);
-  canvas.beginFrame(Color4B(0, 0, 0, 0));
-  map->visit(&canvas, AffineTransform::identity());
-  canvas.endFrame();
-  EXPECT_LT(canvas.getDrawCallsLastFrame(), before);
+  // Cells with their own sprite still go in their layer's lists, unless hidden.
+  map->layerNamed("layer1")->tileAt(Vec2(1, 1));
+  EXPECT_EQ(before.calls, frame().calls);
+  map->layerNamed("layer1")->tileAt(Vec2(1, 1))->setVisible(false);
+  EXPECT_EQ(before.vertices - 6, frame().vertices);
+
+  map->layerNamed("layer2")->setVisible(false);
+  const Frame hidden = frame();
+  EXPECT_LT(hidden.calls, before.calls);
+  EXPECT_EQ(before.vertices - 3 * 6, hidden.vertices);
 }
 
 TEST_F(TMXTiledMapTest, MissingOrBrokenMapGivesNullAndOneLine) {
