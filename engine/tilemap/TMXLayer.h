@@ -1,7 +1,7 @@
 #pragma once
 // A tile layer. Cells are drawn straight from the layer's data; a cell gets its own sprite only when
-// someone asks for it (tileAt), and from then on that sprite draws it with its own visibility,
-// colour and user data.
+// someone asks for it (tileAt), and from then on the sprite's visibility, colour, opacity and place
+// decide how the cell is drawn. The layer still draws every cell in one list per texture.
 
 #include <map>
 #include <utility>
