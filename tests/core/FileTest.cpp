@@ -10,6 +10,7 @@
 #include "core/gmFile.h"
 #include "engine/log/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "support/StorageFixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -24,27 +25,15 @@ using testsupport::TempDir;
 using testsupport::WriteFile;
 
 // Package files under one scratch folder, writable files under another.
-class FileTest : public ::testing::Test {
+class FileTest : public testsupport::StorageFixture {
  protected:
-  void SetUp() override {
-    Archive::ResetRoots();
-    Archive::SetResourceRootPath(S(sd.path().c_str()));
-    engine::FileUtils::getInstance()->reset();
-    engine::FileUtils::getInstance()->setPackageRoot(package.path());
-  }
-  void TearDown() override {
-    Archive::ResetRoots();
-    engine::FileUtils::getInstance()->reset();
-  }
+  FileTest() : StorageFixture(false) {}
 
   // A reader over exactly these bytes.
   std::unique_ptr<FileReader> Over(const std::string& bytes) {
     WriteFile(sd.file("bytes.bin"), bytes);
     return std::unique_ptr<FileReader>(FileReader::OpenFileOnSDOnly(S("bytes.bin")));
   }
-
-  TempDir package;
-  TempDir sd;
 };
 
 TEST_F(FileTest, ReadLineExSkipsBlankLinesAndEndsWithAnEmptyLine) {

@@ -10,6 +10,7 @@
 #include "core/gmSetting.h"
 #include "engine/log/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "support/StorageFixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -34,18 +35,9 @@ int CountStartingWith(const engine::log::Capture& cap, const std::string& prefix
 }
 
 // The writable root is one scratch folder, the package another.
-class SettingTest : public ::testing::Test {
+class SettingTest : public testsupport::StorageFixture {
  protected:
-  void SetUp() override {
-    Archive::ResetRoots();
-    Archive::SetResourceRootPath(S(sd.path().c_str()));
-    engine::FileUtils::getInstance()->reset();
-    engine::FileUtils::getInstance()->setPackageRoot(package.path());
-  }
-  void TearDown() override {
-    Archive::ResetRoots();
-    engine::FileUtils::getInstance()->reset();
-  }
+  SettingTest() : StorageFixture(false) {}
 
   // A store over a writable file holding text.
   void LoadText(Setting& s, const std::string& text) {
@@ -53,9 +45,6 @@ class SettingTest : public ::testing::Test {
     s.LoadSetting(S("s.xml"));
     ASSERT_TRUE(s.IsValid());
   }
-
-  TempDir sd;
-  TempDir package;
 };
 
 TEST_F(SettingTest, PackagedFileSavesUnderTheWritableRootByteForByte) {

@@ -8,6 +8,7 @@
 #include "core/gmArchive.h"
 #include "engine/log/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "support/StorageFixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -25,23 +26,9 @@ std::string Text(gm::FileReader* reader) {
 
 // Writable storage and the package are two scratch folders; the resource root is the package, so a
 // store read from there saves under the writable root.
-class FileCenterTest : public ::testing::Test {
+class FileCenterTest : public testsupport::StorageFixture {
  protected:
-  void SetUp() override {
-    gm::Archive::ResetRoots();
-    gm::Archive::SetResourceSameReadWritePath(false);
-    gm::Archive::SetResourceRootPath(S(package.path().c_str()));
-    gm::Archive::SetResourceWriteablePath(S(sd.path().c_str()));
-    engine::FileUtils::getInstance()->reset();
-    engine::FileUtils::getInstance()->setPackageRoot(package.path());
-  }
-  void TearDown() override {
-    gm::Archive::ResetRoots();
-    engine::FileUtils::getInstance()->reset();
-  }
-
-  TempDir sd;
-  TempDir package;
+  FileCenterTest() : StorageFixture(true) {}
 };
 
 TEST_F(FileCenterTest, ReadersPreferTheWritableCopy) {
