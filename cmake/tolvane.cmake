@@ -66,7 +66,7 @@ function(tolvane_benchmark name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${A_LIBS} tolvane_testsupport benchmark::benchmark)
 endfunction()
 
 # tolvane_fuzzer(NAME SOURCES ... [LIBS ...]): libFuzzer targets, clang builds only.
