@@ -205,7 +205,13 @@ void InitCrashReport() {
   action.sa_sigaction = android_sigaction;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_SIGINFO;
-  for (int i = 0; i < kCrashSignalCount; ++i) sigaction(kCrashSignals[i], &action, &g_previous[i]);
+  for (int i = 0; i < kCrashSignalCount; ++i) {
+    // Installed twice, the saved action would be our own: a crash would then raise itself forever.
+    struct sigaction current {};
+    sigaction(kCrashSignals[i], nullptr, &current);
+    if ((current.sa_flags & SA_SIGINFO) && current.sa_sigaction == android_sigaction) continue;
+    sigaction(kCrashSignals[i], &action, &g_previous[i]);
+  }
 }
 
 void android_sigaction(int signal, siginfo_t* info, void* context) {

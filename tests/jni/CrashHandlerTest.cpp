@@ -35,13 +35,16 @@ struct Outcome {
 
 const AndroidJNI::CrashHook kFakeJavaHook = {[] { return true; }, [] { Report("java hook"); }};
 
-Outcome CrashChild(int signal, Previous previous, const AndroidJNI::CrashHook& hook = kFakeJavaHook) {
+Outcome CrashChild(int signal, Previous previous, const AndroidJNI::CrashHook& hook = kFakeJavaHook,
+                   int installs = 1) {
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
     g_pipe = fds[1];
+    // A handler that keeps raising itself ends by the alarm instead of hanging the test.
+    alarm(5);
     engine::log::SetSink([](const engine::log::Line& line) { Report(line.text); });
     struct sigaction action {};
     sigemptyset(&action.sa_mask);
@@ -53,7 +56,7 @@ Outcome CrashChild(int signal, Previous previous, const AndroidJNI::CrashHook& h
     }
     sigaction(signal, &action, nullptr);
     AndroidJNI::SetCrashHook(hook);
-    InitCrashReport();
+    for (int i = 0; i < installs; ++i) InitCrashReport();
     raise(signal);
     Report("still running");
     _exit(0);
@@ -85,14 +88,17 @@ TEST(CrashHandler, ChainsToThePreviousActionAndDiesByTheSignal) {
     int signal;
     Previous previous;
     std::string after;  // what follows the three lines
+    int installs;
   } cases[] = {
-      {SIGSEGV, Previous::kHandler, "previous handler\n"},
-      {SIGABRT, Previous::kHandler, "previous handler\n"},
-      {SIGBUS, Previous::kDefault, ""},
-      {SIGFPE, Previous::kDefault, ""},
+      {SIGSEGV, Previous::kHandler, "previous handler\n", 1},
+      {SIGABRT, Previous::kHandler, "previous handler\n", 1},
+      {SIGBUS, Previous::kDefault, "", 1},
+      {SIGFPE, Previous::kDefault, "", 1},
+      // A second install must not save the handler as its own previous action.
+      {SIGSEGV, Previous::kHandler, "previous handler\n", 2},
   };
   for (const Case& c : cases) {
-    Outcome out = CrashChild(c.signal, c.previous);
+    Outcome out = CrashChild(c.signal, c.previous, kFakeJavaHook, c.installs);
     EXPECT_EQ(WithoutLineNumbers(out.report), kLine + "java hook\n" + kLine + kLine + c.after) << c.signal;
     ASSERT_TRUE(WIFSIGNALED(out.status)) << c.signal;
     EXPECT_EQ(WTERMSIG(out.status), c.signal);
