@@ -7,6 +7,7 @@
 #include "engine/nodes/Action.h"
 #include "engine/render/NullCanvas.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/tilemap/TMXTiledMap.h"
 
 namespace {
 
@@ -149,6 +150,33 @@ TEST_F(ModelNodeTest, RotationScaleColourAndLoopCounts) {
   node->setPosition(vq::Vector3(5, 6, 7));
   EXPECT_EQ(node->getPosition(), engine::Vec2(5, 6));
   node->updateZOrderInTileMap(0, true);  // no map parent: nothing happens
+}
+
+TEST_F(ModelNodeTest, OnATiledMapLowerNodesAreDrawnLater) {
+  // Ten rows of 32-pixel tiles.
+  engine::tilemap::TMXTiledMap* map = engine::tilemap::TMXTiledMap::createWithText(
+      "<map orientation=\"orthogonal\" width=\"4\" height=\"10\" tilewidth=\"32\" tileheight=\"32\"/>",
+      "data/titlemap/z.tmx");
+  ASSERT_NE(map, nullptr);
+  Held node(ombrix2dtest::kHeroModel);
+  map->addChild(node.node, 1);
+  struct Case {
+    float y, dy;
+    bool enabled;
+    int z;
+  } cases[] = {
+      {100, 0, true, 7},    // row 3 from the bottom
+      {100, 30, true, 6},   // the offset counts: 130 is row 4
+      {400, 0, true, 0},    // above the top row
+      {0, 0, true, 10},     // the bottom row is drawn last
+      {100, 0, false, 10},  // disabled: the order stays
+  };
+  for (const Case& c : cases) {
+    node->setPosition(0, c.y);
+    node->updateZOrderInTileMap(c.dy, c.enabled);
+    EXPECT_EQ(node->getZOrder(), c.z) << c.y << " + " << c.dy;
+  }
+  map->removeChild(node.node, true);
 }
 
 TEST_F(ModelNodeTest, ReplacingALinkFrameReachesEveryNodeOfTheFile) {
