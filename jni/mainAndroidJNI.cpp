@@ -2,6 +2,7 @@
 
 #include <jni.h>
 
+#include <list>
 #include <mutex>
 #include <thread>
 
@@ -25,8 +26,8 @@ std::recursive_mutex g_frameLock;
 bool g_inFrame = false;
 bool g_doneAfterFrame = false;
 AppDelegate* g_delegate = nullptr;
-std::string g_apkPath;
-bool g_hasApkPath = false;
+// Every package path handed over, never freed: a pointer from getApkPath stays valid for good.
+std::list<std::string> g_apkPaths;
 
 const float kVolumeStep = 0.1f;
 
@@ -155,8 +156,7 @@ void Done() {
 
 void SetApkPath(const std::string& path) {
   std::lock_guard<std::recursive_mutex> lock(g_frameLock);
-  g_apkPath = path;
-  g_hasApkPath = true;
+  g_apkPaths.push_back(path);
 }
 
 void SetCrashHook(const CrashHook& hook) {
@@ -193,7 +193,7 @@ extern "C" void exitGame() {
 
 extern "C" const char* getApkPath() {
   std::lock_guard<std::recursive_mutex> lock(g_frameLock);
-  return g_hasApkPath ? g_apkPath.c_str() : nullptr;
+  return g_apkPaths.empty() ? nullptr : g_apkPaths.back().c_str();
 }
 
 // --- crash reporting ---

@@ -38,6 +38,15 @@ TEST(AndroidApp, UnzipProgressAndFileAmountsPerPack) {
   EXPECT_EQ(AndroidJNI::GetPackFileAmount(-1), 3000);
 }
 
+TEST(AndroidApp, PackagePathPointerOutlivesTheNextPath) {
+  EXPECT_EQ(getApkPath(), nullptr);
+  AndroidJNI::SetApkPath("/data/app/first.apk");
+  const char* first = getApkPath();
+  AndroidJNI::SetApkPath("/data/app/second.apk");
+  EXPECT_STREQ(first, "/data/app/first.apk");
+  EXPECT_STREQ(getApkPath(), "/data/app/second.apk");
+}
+
 TEST(AndroidApp, ExitAsksForTheDialogOnce) {
   engine::log::Capture cap;
   AndroidApp::Get().Exit();
