@@ -168,6 +168,55 @@ TEST_F(CProModuleTest, ContinuedGameKeepsTheSavedPoints) {
   EXPECT_EQ(pro->m_Property.m_Skills.count(), 1);
 }
 
+// What one save writes, the next start reads back, and its own save writes the same file again.
+TEST_F(CProModuleTest, SaveAndContinueRoundTrip) {
+  ASSERT_EQ(pro->LoadSPCData(1, true), 1);
+  CProperty& p = pro->m_Property;
+  p.m_nLoginAmount = 6;
+  p.m_nLevel = 3;
+  p.m_nCurHP = 9;
+  p.m_nCurMP = 1;
+  p.m_llExp = 77;
+  p.mMoney = 250;
+  p.m_nNormalHitRate = 5;
+  p.m_Speed.m_nTmpDeltaValue = 2;
+  p.m_DeathDefense.m_nTmpDeltaValue = -3;
+  p.m_PDefence.m_nTmpDeltaValue = 11;
+  p.m_Skills[1]->m_iLevel = 8;
+  pro->m_DialogModule.addDialogID(9);
+  pro->m_iStage = 4;
+  services.hasHero = true;
+  services.heroX = 40.7f;
+  services.heroY = 8.2f;
+  ASSERT_EQ(pro->SaveSPCData(1), 1);
+  const std::string saved = Saved(1);
+
+  CProModule next;
+  next.init();
+  ASSERT_EQ(next.LoadSPCData(1, false), 1);
+  const CProperty& q = next.m_Property;
+  EXPECT_EQ(q.m_nLoginAmount, 6);
+  EXPECT_EQ(q.m_nLevel, 3);
+  EXPECT_EQ(q.m_nCurHP, 9);
+  EXPECT_EQ(q.m_nCurMP, 1);
+  EXPECT_EQ(q.m_llExp, 77);
+  EXPECT_EQ(q.mMoney, 250);
+  EXPECT_EQ(q.m_nNormalHitRate, 5);
+  EXPECT_EQ(q.m_Speed.m_nTmpDeltaValue, 2);
+  EXPECT_EQ(q.m_DeathDefense.m_nTmpDeltaValue, -3);
+  EXPECT_EQ(q.m_DeathRate.m_nTmpDeltaValue, 4);
+  EXPECT_EQ(q.m_PDefence.getValue(), 8 + 1 + 11);  // defence growth at level 3, base, saved bonus
+  ASSERT_EQ(q.m_Skills.count(), 2);
+  EXPECT_EQ(q.m_Skills[1]->m_iSkillID, 602);
+  EXPECT_EQ(q.m_Skills[1]->m_iLevel, 8);
+  ASSERT_EQ(next.m_DialogModule.getCount(), 3);
+  EXPECT_EQ(next.m_DialogModule.getDialogID(2), 9);
+  EXPECT_EQ(next.m_iStage, 4);
+  EXPECT_FLOAT_EQ(next.m_Pos.x, 40.0f);
+  EXPECT_FLOAT_EQ(next.m_Pos.y, 8.0f);
+  EXPECT_EQ(Saved(1), saved);
+}
+
 TEST_F(CProModuleTest, NewGameKeepsTheLargerSavedMoney) {
   struct Case {
     int saved;
