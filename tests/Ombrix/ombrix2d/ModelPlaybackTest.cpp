@@ -148,6 +148,41 @@ TEST_F(ModelPlaybackTest, AnUndrivenLinkTurnsItsDescendantsAboutItself) {
   EXPECT_FLOAT_EQ(hand->fRot, 30.0f);
 }
 
+TEST(ModelPlaybackScaleTest, ChildrenOfScaledLinksGetScaledPositionsAndTheModelScaleMultiplies) {
+  testsupport::TempDir dir;
+  std::string path = ombrix2dtest::WriteVumo(
+      dir, "scaled.2dm",
+      "<Link Name=\"Root\"><P Name=\"A\" Pos=\"1,0\"><P Name=\"B\" Pos=\"3,0\"/></P></Link>"
+      "<Track Name=\"grow\" CycleType=\"loop\"><K Time=\"0\" iPos=\"1,0\" iScale=\"2,2\"/>"
+      "<K Time=\"100\" iPos=\"1,0\" iScale=\"2,2\"/></Track>"
+      "<Action Name=\"grow\"><B Name=\"A\" BindTrack=\"grow\"/></Action>");
+  struct Case {
+    float modelScaleX;
+    float scaleA, scaleB;
+    float bScaledX;  // B's position scaled about A
+  } cases[] = {
+      {1, 2, 2, 1 + 3 * 2},
+      {3, 6, 6, 1 + 3 * 2 * 3},
+  };
+  for (const Case& c : cases) {
+    CModel2d model(path.c_str());
+    model.setScale(c.modelScaleX, 1);
+    ASSERT_TRUE(model.play_action("grow", 0, nullptr, nullptr, 1, false));
+    model.update(33);
+    LinkActiveBuffer* a = model.getLinkActiveBuffer("A");
+    LinkActiveBuffer* b = model.getLinkActiveBuffer("B");
+    EXPECT_FLOAT_EQ(a->fx, 1.0f);
+    EXPECT_FLOAT_EQ(b->fx, 4.0f);  // drawn positions are not scaled
+    EXPECT_FLOAT_EQ(a->fscalex, c.scaleA) << c.modelScaleX;
+    EXPECT_FLOAT_EQ(b->fscalex, c.scaleB) << c.modelScaleX;
+    EXPECT_FLOAT_EQ(b->fscaley, 2.0f);
+    EXPECT_FALSE(a->bscaled);
+    EXPECT_TRUE(b->bscaled);
+    EXPECT_FLOAT_EQ(b->fx_scaled, c.bScaledX) << c.modelScaleX;
+    EXPECT_FLOAT_EQ(b->fy_scaled, 0.0f);
+  }
+}
+
 TEST(ModelPlaybackInertTest, AModelWithoutLinksDoesNothing) {
   testsupport::TempDir dir;
   std::string path = dir.file("missing.2dm");
