@@ -2,7 +2,11 @@
 // renderer's first initialisation with the window size, renders one frame at a time, and turns
 // the keyboard into the back and volume keys; the mouse reaches the game as touches.
 //
-//   tolvane [--assets DIR] [--data DIR] [--headless] [--frames N] [--screenshot FILE]
+//   tolvane [--assets DIR] [--data DIR] [--headless] [--frames N] [--screenshot FILE] [--touches FILE]
+//
+// A touches file scripts the finger of a run, one touch per line: "FRAME down|move|up X Y", with
+// FRAME counted from 1 and X, Y in window pixels from the top left, as the mouse gives them. Each
+// touch is handed to the game just before its frame. Blank lines and lines starting with # are skipped.
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -13,12 +17,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/log/Log.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/touch/TouchDispatcher.h"
 #include "jni/mainAndroidJNI.h"
 
 namespace {
@@ -33,17 +41,27 @@ struct Options {
   bool headless = false;
   long frames = -1;
   std::string screenshot;
+  std::string touches;
+};
+
+struct ScriptedTouch {
+  long frame;
+  std::string phase;
+  float x;
+  float y;
 };
 
 int Usage(const char* message) {
   if (message) std::fprintf(stderr, "tolvane: %s\n", message);
   std::fprintf(stderr,
                "usage: tolvane [--assets DIR] [--data DIR] [--headless] [--frames N] [--screenshot FILE]\n"
+               "               [--touches FILE]\n"
                "  --assets DIR       the game's packaged files (default: the repository's assets/)\n"
                "  --data DIR         where settings and saves go (default: the user's data folder)\n"
                "  --headless         no window; runs %ld frames unless --frames says otherwise\n"
                "  --frames N         stop after N frames\n"
-               "  --screenshot FILE  save the last frame as a PNG\n",
+               "  --screenshot FILE  save the last frame as a PNG\n"
+               "  --touches FILE     touches to play, one a line: FRAME down|move|up X Y (window pixels)\n",
                kHeadlessFrames);
   return 2;
 }
@@ -70,6 +88,8 @@ int Parse(int argc, char** argv, Options* options) {
       options->data = argv[++i];
     } else if (arg == "--screenshot" && hasValue) {
       options->screenshot = argv[++i];
+    } else if (arg == "--touches" && hasValue) {
+      options->touches = argv[++i];
     } else if (arg == "--frames" && hasValue) {
       if (!ParseCount(argv[++i], &options->frames)) return Usage("--frames needs a positive number"), -1;
     } else if (arg == "--help" || arg == "-h") {
@@ -108,6 +128,48 @@ std::string Absolute(const std::string& path) {
   return resolved;
 }
 
+// False (with a message naming the line) when the file is missing or a line is not a touch.
+bool ReadTouches(const std::string& path, std::vector<ScriptedTouch>* out) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "tolvane: cannot read the touches file %s\n", path.c_str());
+    return false;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream fields(line);
+    ScriptedTouch touch{};
+    std::string rest;
+    bool ok = static_cast<bool>(fields >> touch.frame >> touch.phase >> touch.x >> touch.y) &&
+              !(fields >> rest) && touch.frame > 0 &&
+              (touch.phase == "down" || touch.phase == "move" || touch.phase == "up");
+    if (!ok) {
+      std::fprintf(stderr, "tolvane: %s:%d: expected FRAME down|move|up X Y\n", path.c_str(), number);
+      return false;
+    }
+    out->push_back(touch);
+  }
+  return true;
+}
+
+// Hands the touches of one frame to the game, in the order of the file.
+void PlayTouches(const std::vector<ScriptedTouch>& touches, long frame) {
+  engine::TouchDispatcher* dispatcher = engine::TouchDispatcher::getInstance();
+  for (const ScriptedTouch& t : touches) {
+    if (t.frame != frame) continue;
+    engine::Vec2 at = dispatcher->getViewMapping().toDesign(t.x, t.y);
+    LOGI("tolvane: frame %ld touch %s at %.0f,%.0f", frame, t.phase.c_str(), at.x, at.y);
+    if (t.phase == "down")
+      dispatcher->touchBegan(0, at);
+    else if (t.phase == "move")
+      dispatcher->touchMoved(0, at);
+    else
+      dispatcher->touchEnded(0, at);
+  }
+}
+
 void OnKey(int keycode, bool pressed) {
   if (!pressed) return;
   switch (keycode) {
@@ -134,6 +196,9 @@ void OnKey(int keycode, bool pressed) {
 int main(int argc, char** argv) {
   Options options;
   if (Parse(argc, argv, &options) != 0) return 2;
+
+  std::vector<ScriptedTouch> touches;
+  if (!options.touches.empty() && !ReadTouches(options.touches, &touches)) return 2;
 
   std::string assets = Absolute(options.assets);
   struct stat st {};
@@ -169,6 +234,7 @@ int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
   while (!director->isEnded() && (options.frames < 0 || frame < options.frames)) {
     Clock::time_point start = Clock::now();
+    PlayTouches(touches, frame + 1);
     AndroidJNI::Render();
     ++frame;
     if (director->hasWindow()) {
