@@ -37,8 +37,11 @@ Texture2D* DotTexture() {
   return t;
 }
 
+// A value that is no finite float (nan, inf, 1e300) keeps the default.
 float Number(const PlistValue& dict, const char* key, float fallback) {
-  return dict.has(key) ? float(dict[key].asDouble(fallback)) : fallback;
+  if (!dict.has(key)) return fallback;
+  const double v = dict[key].asDouble(fallback);
+  return std::isfinite(v) && std::fabs(v) <= 3e38 ? float(v) : fallback;
 }
 
 Color4F ColorOf(const PlistValue& dict, const char* key, const Color4F& fallback) {
@@ -190,11 +193,16 @@ void ParticleSystem::update(float dt) {
 
   if (m_active) {
     const double rate = c.rate > 0 ? c.rate : (c.life > 0 ? c.maxCount / c.life : 0);
+    // Births beyond the free places are dropped, so a huge rate cannot spin here.
     m_emitCounter += rate * dt;
-    while (m_emitCounter >= 1 - kTimeEpsilon) {
-      m_emitCounter -= 1;
-      if (int(m_particles.size()) < c.maxCount) emit();
+    const double births = std::floor(m_emitCounter + kTimeEpsilon);
+    if (!std::isfinite(births)) {
+      m_emitCounter = 0;
+    } else if (births >= 1) {
+      m_emitCounter -= births;
     }
+    const double room = double(c.maxCount) - double(m_particles.size());
+    for (double n = std::min(births, room); n >= 1; n -= 1) emit();
     if (c.duration >= 0 && m_elapsed >= c.duration - kTimeEpsilon) m_active = false;
   }
 

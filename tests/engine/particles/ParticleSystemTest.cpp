@@ -108,6 +108,22 @@ TEST_F(ParticleSystemTest, WithoutAutoRemoveItStaysEmptyAndMaxCountCaps) {
   EXPECT_EQ(0.0, system->getElapsed());
 }
 
+TEST_F(ParticleSystemTest, AbsurdNumbersInAFileKeepTheDefaultsOrTheCap) {
+  // A rate this high once kept the birth loop counting down for ever.
+  testsupport::TempDir dir;
+  testsupport::WriteFile(
+      dir.file("wild.plist"),
+      "<plist><dict><key>rate</key><real>1e30</real><key>maxCount</key><integer>5</integer>"
+      "<key>life</key><real>nan</real><key>speed</key><real>1e300</real></dict></plist>");
+  ParticleSystem* system = ParticleSystem::create(dir.file("wild.plist"));
+  ASSERT_TRUE(system);
+  EXPECT_FLOAT_EQ(1, system->getConfig().life);
+  EXPECT_FLOAT_EQ(100, system->getConfig().speed);
+  parent->addChild(system);
+  for (int frame = 0; frame < 3; ++frame) Scheduler::getInstance()->update(kFrame);
+  EXPECT_EQ(5u, system->getParticleCount());
+}
+
 TEST_F(ParticleSystemTest, DrawsItsParticlesIntoAWindowCanvas) {
   ParticleConfig config;
   config.rate = 600;
