@@ -49,6 +49,9 @@ void TransitionScene::step(float dt) {
 void TransitionScene::onExit() {
   Scene::onExit();
   if (m_finished) return;  // the director handed the scenes over already
+  // Cut short: either scene may be shown again later, so it must not stay slid aside.
+  m_inScene->setPosition(Vec2());
+  if (m_outScene) m_outScene->setPosition(Vec2());
   m_inScene->onExit();
   if (m_outScene) m_outScene->onExit();
 }

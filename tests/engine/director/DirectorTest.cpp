@@ -199,6 +199,23 @@ TEST_F(DirectorTest, SceneChangeDuringTransitionWins) {
   EXPECT_EQ(1u, d->getSceneStackSize());
 }
 
+TEST_F(DirectorTest, InterruptedSlideLeavesTheScenesWhereTheyBelong) {
+  Scene* old = MakeScene("old");
+  Scene* mid = MakeScene("mid");
+  mid->retain();  // outlives the transition that holds it
+  d->runWithScene(old);
+  frames(1);
+  d->pushScene(engine::TransitionSlideInR::create(0.5f, mid));
+  frames(10);
+  ASSERT_NE(0.0f, old->getPositionX());
+  d->popScene();
+  frames(1);
+  EXPECT_EQ("old", running());
+  EXPECT_EQ(Vec2(), old->getPosition());
+  EXPECT_EQ(Vec2(), mid->getPosition());
+  mid->release();
+}
+
 TEST_F(DirectorTest, LayersTakeTouchesOnlyInTheRunningSceneAndNotDuringTransitions) {
   Scene* first = MakeScene("first");
   TouchLayer* a = engine::CreateNode<TouchLayer>();
