@@ -4,5 +4,10 @@ package com.kovar.lib;
 public final class KovarActivity {
   private KovarActivity() {}
 
+  // Whichever class is touched first loads the library; a second load is a no-op.
+  static {
+    System.loadLibrary("tolvane");
+  }
+
   public static native void nativeSetPaths(String packagePath);
 }

@@ -4,6 +4,11 @@ package com.kovar.lib;
 public final class KovarRenderer {
   private KovarRenderer() {}
 
+  // Whichever class is touched first loads the library; a second load is a no-op.
+  static {
+    System.loadLibrary("tolvane");
+  }
+
   public static native void nativeRender();
   public static native void nativeOnPause();
   public static native void nativeOnResume();

@@ -4,6 +4,11 @@ package org.tolvane.engine;
 public final class EngineRenderer {
   private EngineRenderer() {}
 
+  // Whichever class is touched first loads the library; a second load is a no-op.
+  static {
+    System.loadLibrary("tolvane");
+  }
+
   public static native void nativeInit(int width, int height);
   public static native void nativeRender();
   public static native void nativeOnPause();
