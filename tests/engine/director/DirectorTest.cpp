@@ -296,8 +296,9 @@ TEST_F(DirectorTest, LanguageKeysAndGraphicsResetHook) {
 TEST_F(DirectorTest, HeadlessFrameCanBeSavedWithAWindowOrWithout) {
   for (Director::Display display : {Director::Display::kAuto, Director::Display::kOffscreen}) {
     ASSERT_TRUE(d->openView(64, 36, display));
-    if (display == Director::Display::kAuto)
+    if (display == Director::Display::kAuto) {
       EXPECT_TRUE(d->hasWindow());  // SDL's offscreen driver under ctest
+    }
     d->setClearColor(engine::Color4B(10, 20, 30, 255));
     d->runWithScene(MakeScene("s"));
     frames(1);
