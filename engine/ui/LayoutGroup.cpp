@@ -71,11 +71,32 @@ void LayoutGroup::deliver(F phase, bool last) {
   widget->release();
 }
 
+void LayoutGroup::setTouchEnabled(bool enabled) {
+  Layer::setTouchEnabled(enabled);
+  if (!enabled) dropTouch();
+}
+
+void LayoutGroup::onExit() {
+  Layer::onExit();
+  dropTouch();
+}
+
+void LayoutGroup::dropTouch() {
+  Widget* widget = m_touched;
+  if (!widget) return;
+  m_touched = nullptr;
+  widget->onPressStateChanged(false);
+  widget->release();
+}
+
 bool LayoutGroup::onTouchBegan(Touch* touch) {
+  // A new touch of the same finger means we missed the end of the old one.
+  if (m_touched && touch->getID() == m_touchId) dropTouch();
   if (!isVisible() || m_touched) return false;
   Widget* widget = widgetAt(touch->getLocation());
   if (!widget) return false;
   RefAssign(m_touched, widget);
+  m_touchId = touch->getID();
   const Vec2 at = touch->getLocation();
   deliver([&](Widget* w) { w->touchBegan(at); }, false);
   return true;

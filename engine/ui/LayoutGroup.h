@@ -27,6 +27,11 @@ class LayoutGroup : public Layer {
   // The first widget of that name in the whole tree, depth first; null when none.
   Widget* getWidgetByName(const std::string& name) const;
 
+  // Switching touch off, or leaving the running scene, ends a touch in progress without telling the
+  // widget: the dispatcher stops sending its phases, and the group must be ready for the next one.
+  void setTouchEnabled(bool enabled) override;
+  void onExit() override;
+
   bool onTouchBegan(Touch* touch) override;
   void onTouchMoved(Touch* touch) override;
   void onTouchEnded(Touch* touch) override;
@@ -38,7 +43,11 @@ class LayoutGroup : public Layer {
   template <class F>
   void deliver(F phase, bool last);
 
+  // Forgets the touched widget, whose phases will not come any more.
+  void dropTouch();
+
   Widget* m_touched = nullptr;  // retained while a touch is on it
+  int m_touchId = 0;
 };
 
 }  // namespace ui

@@ -231,6 +231,39 @@ TEST_F(LayoutTest, TouchPhasesFollowTheFingerOverTheWidget) {
   EXPECT_TRUE(screen.events.empty());
 }
 
+// A box's close button hides its panel as soon as a touch begins: the group's touch goes off in the
+// middle of the touch, and the panel must still answer when it is shown again.
+TEST_F(LayoutTest, ATouchCutOffByItsListenerLeavesTheGroupReadyForTheNext) {
+  Button* start = find<Button>("startButton");
+  std::vector<int> phases;
+  start->addTouchEventListener([&](Widget*, TouchEventType type) {
+    phases.push_back(int(type));
+    if (type == TouchEventType::kBegan) group->setTouchEnabled(false);
+  });
+  TouchDispatcher* touch = TouchDispatcher::getInstance();
+  touch->tap(Vec2(100, 100));
+  EXPECT_EQ((std::vector<int>{0}), phases);
+  EXPECT_FALSE(start->isPressed());
+
+  group->setTouchEnabled(true);
+  touch->tap(Vec2(100, 100));
+  EXPECT_EQ((std::vector<int>{0, 0}), phases);
+
+  // The same when the group leaves the running scene in the middle of a touch.
+  group->setTouchEnabled(true);
+  start->addTouchEventListener([&](Widget*, TouchEventType type) {
+    phases.push_back(int(type));
+    if (type == TouchEventType::kBegan) group->removeFromParentAndCleanup(false);
+  });
+  group->retain();
+  touch->tap(Vec2(100, 100));
+  scene->addChild(group, LayoutGroup::kZOrder, LayoutGroup::kTag);
+  group->release();
+  phases.clear();
+  touch->tap(Vec2(100, 100));
+  EXPECT_EQ((std::vector<int>{0}), phases);
+}
+
 TEST_F(LayoutTest, Animation0IsFoundByTheBareFileNameAndPlaysFromItsStart) {
   LayoutAnimations* animations = LayoutAnimations::getInstance();
   EXPECT_EQ(nullptr, animations->getAnimation(kLayout, "Animation0"));
