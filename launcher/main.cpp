@@ -51,6 +51,13 @@ struct ScriptedTouch {
   float y;
 };
 
+// A window on a real display, not SDL's offscreen or dummy stand-ins.
+bool HasRealWindow(engine::Director* director) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return director->hasWindow() && driver && std::strcmp(driver, "offscreen") != 0 &&
+         std::strcmp(driver, "dummy") != 0;
+}
+
 int Usage(const char* message) {
   if (message) std::fprintf(stderr, "tolvane: %s\n", message);
   std::fprintf(stderr,
@@ -228,6 +235,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   director->addKeyListener(OnKey);
+  if (!options.headless && !HasRealWindow(director)) {
+    // Nothing to show on: behave like a headless run instead of drawing offscreen for ever.
+    if (options.frames < 0) options.frames = kHeadlessFrames;
+    std::fprintf(stderr, "tolvane: no display, running %ld frames headless\n", options.frames);
+  }
 
   AndroidJNI::RendererInit(kWidth, kHeight);
   long frame = 0;
