@@ -17,12 +17,12 @@ function(tolvane_add_folders)
   endforeach()
 endfunction()
 
-# tolvane_library(NAME SOURCES ... [LIBS ...] [INCLUDES ...])
+# tolvane_library(NAME SOURCES ... [LIBS ...])
 # A static library of one source folder; it is linked into libtolvane.so.
 function(tolvane_library name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR} ${A_INCLUDES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   set_property(GLOBAL APPEND PROPERTY TOLVANE_LIBRARIES ${name})
 endfunction()
@@ -80,7 +80,6 @@ function(tolvane_fuzzer name)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
-  set_property(GLOBAL APPEND PROPERTY TOLVANE_FUZZERS ${name})
 endfunction()
 
 # tolvane_test_folder(PREFIX LIBS ...): in a tests/ folder, one test program per *Test.cpp,
