@@ -101,8 +101,7 @@ void Setting::LoadSetting(const String& path) {
   m_szFileName.clear();
   _Release();
 
-  FileReader* reader = FileReader::OpenFileOnSDOnly(path);
-  if (!reader) reader = FileReader::OpenReadFile(path);
+  FileReader* reader = FileReader::OpenFileOnSDorPackage(path);
   if (!reader) return;
   m_szFileName = reader->GetFileName();
   m_pSource = reader;
