@@ -154,11 +154,7 @@ CModel2dTpl* CModel2dTplMgr::get(const String& name) const {
 }
 
 void CModel2dTplMgr::destroy() {
-  for (auto& entry : m_templates) {
-    entry.second->destroy();
-    delete entry.second;
-  }
-  m_templates.clear();
+  DeleteAll(m_templates);
 }
 
 }  // namespace vq
