@@ -48,6 +48,12 @@ XmlNode* FirstChild(const XmlNode* parent, const TStringBase<char>& name) {
   return parent->first_node(name.c_str(), name.length());
 }
 
+// The lone text node of a key element holds its value; any other element is its own value holder.
+XmlNode* ValueNode(XmlNode* key) {
+  XmlNode* child = key->first_node();
+  return (child && !child->next_sibling() && child->type() == rapidxml::node_data) ? child : key;
+}
+
 bool SameText(const char* a, const TStringBase<char>& b) {
   return a && gmStrCmp(a, b.c_str()) == 0;
 }
@@ -167,9 +173,7 @@ XmlNode* Setting::_NewKey(const String& key) {
 XmlNode* Setting::_GetKeyNode(const String& key, bool create, bool preferText) {
   XmlNode* node = _FindKey(key);
   if (!node) return (create && m_pCurGroup && IsUsableName(key)) ? _NewKey(key) : nullptr;
-  XmlNode* child = node->first_node();
-  if (preferText && child && !child->next_sibling() && child->type() == rapidxml::node_data) return child;
-  return node;
+  return preferText ? ValueNode(node) : node;
 }
 
 const char* Setting::_GetKeyText(const String& key) const {
@@ -318,9 +322,7 @@ TArray<Setting::String, true, true, 8> Setting::ListKeysValue() const {
   TArray<String, true, true, 8> values;
   TArray<sSettingNode, true, true, 8> keys = ListKeys();
   for (int i = 0; i < keys.count(); ++i) {
-    XmlNode* node = keys[i].node;
-    XmlNode* child = node->first_node();
-    if (child && !child->next_sibling() && child->type() == rapidxml::node_data) node = child;
+    XmlNode* node = ValueNode(keys[i].node);
     values.push_back(String(node->value(), static_cast<int>(node->value_size())));
   }
   return values;
