@@ -18,10 +18,11 @@ namespace vq {
 namespace {
 
 const char* const kSourcePath = "Ombrix/ombrix2d/gmModel2d";
-const char* const kSheetFolder = "data/res/world2d/txg/";
+const char kSheetFolder[] = "data/res/world2d/txg/";
 const char* const kPlistFolder = "data/res/world2d/txg/plst/";
-const char* const kSheetEnding = ".txg";
-const int kSheetFolderLength = 21;  // "data/res/world2d/txg/"
+const char kSheetEnding[] = ".txg";
+const int kSheetFolderLength = sizeof(kSheetFolder) - 1;
+const int kSheetEndingLength = sizeof(kSheetEnding) - 1;
 const int kMissingFrameLine = 674;
 const int kMissingTextureLine = 654;
 
@@ -62,7 +63,7 @@ struct LoadMapRelease {
 
 String SheetKey(const String& reference) {
   String key = reference;
-  if (key.endsWith(kSheetEnding)) key.remove(key.length() - 4, 4);
+  if (key.endsWith(kSheetEnding)) key.remove(key.length() - kSheetEndingLength, kSheetEndingLength);
   return gm::StringParas::SubString(key, kSheetFolderLength, key.length());
 }
 
@@ -201,7 +202,7 @@ void CCModel2d::runSequence(CCModel2dSprite* sprite, const CAnimateSprite* seque
 void CCModel2d::_CreateSpriteFrameCache_FromTXG(const String& reference) {
   if (reference.empty()) return;
   String sheet = SheetReference(reference);
-  if (sheet.empty() || !sheet.endsWith(kSheetEnding)) {
+  if (!sheet.endsWith(kSheetEnding)) {
     LOGI("CCSpriteFrameCache : %s is not a sheet reference", reference.c_str());
     return;
   }
@@ -212,10 +213,7 @@ void CCModel2d::_CreateSpriteFrameCache_FromTXG(const String& reference) {
 }
 
 CCModel2d::stPlstLoadInfo* CCModel2d::LoadSpriteFrameCache_FromTXG(const String& reference) {
-  if (reference.empty()) {
-    ClearShared();
-    return &mPlstLoadInfo;
-  }
+  // An empty reference splits into an empty sheet, which fails the ending test too.
   String sheet = SheetReference(reference);
   if (!sheet.endsWith(kSheetEnding)) {
     ClearShared();
