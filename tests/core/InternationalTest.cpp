@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "core/gmArchive.h"
 #include "core/gmInternational.h"
 #include "engine/log/Log.h"
-#include "engine/storage/FileUtils.h"
+#include "support/StorageFixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -14,7 +13,6 @@ using gm::International;
 using S = gm::TStringBase<char>;
 using testsupport::ReadFile;
 using testsupport::SourcePath;
-using testsupport::TempDir;
 using testsupport::WriteFile;
 
 const char kTable[] = "pack0/config/in.xml";
@@ -24,24 +22,18 @@ std::string Get(const char* key) {
 }
 
 // The table is read from the package only; a writable copy is never looked at.
-class InternationalTest : public ::testing::Test {
+class InternationalTest : public testsupport::StorageFixture {
  protected:
+  InternationalTest() : StorageFixture(false) {}
   void SetUp() override {
+    StorageFixture::SetUp();
     International::ms_TransMap.clear();
-    gm::Archive::ResetRoots();
-    gm::Archive::SetResourceRootPath(S(sd.path().c_str()));
-    engine::FileUtils::getInstance()->reset();
-    engine::FileUtils::getInstance()->setPackageRoot(package.path());
     WriteFile(package.file(kTable), ReadFile(SourcePath("tests/fixtures/core/strings/in.xml")));
   }
   void TearDown() override {
     International::ms_TransMap.clear();
-    gm::Archive::ResetRoots();
-    engine::FileUtils::getInstance()->reset();
+    StorageFixture::TearDown();
   }
-
-  TempDir sd;
-  TempDir package;
 };
 
 TEST_F(InternationalTest, LoadsOneSectionAndLaterEntriesWin) {

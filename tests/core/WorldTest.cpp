@@ -6,7 +6,6 @@
 
 #include "core/TestApp.h"
 #include "core/TestClock.h"
-#include "core/gmArchive.h"
 #include "core/gmGameEvent.h"
 #include "core/gmGameEventHandler.h"
 #include "core/gmGameState.h"
@@ -14,7 +13,7 @@
 #include "core/gmInbox.h"
 #include "core/gmTimer.h"
 #include "engine/log/Log.h"
-#include "engine/storage/FileUtils.h"
+#include "support/StorageFixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -258,12 +257,12 @@ TEST_F(WorldTest, FrameRateAveragesTheLastSixtyFrames) {
   EXPECT_EQ(0.0f, paused._CalcFps(0.0f));
 }
 
-TEST(WorldSettingsTest, LanguageAndSaveOnDestruction) {
-  testsupport::TempDir sd;
-  gm::Archive::ResetRoots();
-  gm::Archive::SetResourceRootPath(S(sd.path().c_str()));
-  engine::FileUtils::getInstance()->reset();
+class WorldSettingsTest : public testsupport::StorageFixture {
+ protected:
+  WorldSettingsTest() : StorageFixture(false) {}
+};
 
+TEST_F(WorldSettingsTest, LanguageAndSaveOnDestruction) {
   struct {
     const char* file;
     bool english;
@@ -288,8 +287,6 @@ TEST(WorldSettingsTest, LanguageAndSaveOnDestruction) {
   EXPECT_FALSE(gm::GameWorld::HasInstance());
   EXPECT_NE(std::string::npos,
             testsupport::ReadFile(sd.file("pack0/config.xml")).find("<Language>7</Language>"));
-  gm::Archive::ResetRoots();
-  engine::FileUtils::getInstance()->reset();
 }
 
 }  // namespace
