@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -37,15 +36,6 @@ FontCache& Cache() {
   return s;
 }
 
-std::map<std::pair<std::string, int>, TTF_Font*>& OpenFonts() {
-  return Cache().fonts;
-}
-
-bool IsFile(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
@@ -59,7 +49,7 @@ bool HasFontExtension(const std::string& name) {
 
 TTF_Font* Open(const std::string& path, int size) {
   auto key = std::make_pair(path, size);
-  auto& fonts = OpenFonts();
+  auto& fonts = Cache().fonts;
   auto it = fonts.find(key);
   if (it != fonts.end()) return it->second;
   if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -98,7 +88,7 @@ std::string TrueTypeFont::resolve(const std::string& fontName) {
     return std::string();
   }
   std::string path = std::string(kLiberation) + it->second;
-  if (!IsFile(path)) {
+  if (!FileUtils::getInstance()->isFileExist(path)) {
     engine::log::EngineLog("TTF: font %s is not installed (%s)", fontName.c_str(), path.c_str());
     return std::string();
   }
@@ -106,7 +96,7 @@ std::string TrueTypeFont::resolve(const std::string& fontName) {
 }
 
 std::string TrueTypeFont::cjkFallback() {
-  return IsFile(kCjkFont) ? kCjkFont : std::string();
+  return FileUtils::getInstance()->isFileExist(kCjkFont) ? kCjkFont : std::string();
 }
 
 bool TrueTypeFont::render(const std::string& fontName, int size, const std::string& utf8, int maxWidth,
