@@ -1,5 +1,6 @@
 #include "Ombrix/ombrix2d/gmObject.h"
 
+#include "core/gmFile.h"
 #include "engine/storage/FileUtils.h"
 
 namespace vq {
@@ -9,6 +10,12 @@ long long Object::__s_obj_id__ = 0;
 String Object::GetFullPath(String name) {
   std::string full = engine::FileUtils::getInstance()->fullPathForFilename(name.c_str());
   return String(full.c_str());
+}
+
+gm::FileReader* Object::OpenFullPath(const String& name) {
+  // Without a full path the reader's log lines still name the file that was asked for.
+  String full = GetFullPath(name);
+  return gm::FileReader::OpenReadFile(full.empty() ? name : full);
 }
 
 void Object2d::_init() {

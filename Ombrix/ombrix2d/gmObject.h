@@ -9,6 +9,10 @@
 #include "core/gmString.h"
 #include "core/gmVector3.h"
 
+namespace gm {
+class FileReader;
+}
+
 namespace vq {
 
 typedef gm::TStringBase<char> String;
@@ -28,6 +32,8 @@ class Object {
 
   // Full path of a packaged resource, empty when the engine knows none.
   static String GetFullPath(String name);
+  // The packaged file at its full path, opened with the core reader; null when it cannot be read.
+  static gm::FileReader* OpenFullPath(const String& name);
 
   static long long __s_obj_id__;
 

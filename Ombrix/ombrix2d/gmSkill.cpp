@@ -42,8 +42,7 @@ CSkillTpl* CSkillTplMgr::find(const String& name) const {
 }
 
 void CSkillTplMgr::load(const String& file) {
-  String full = Object::GetFullPath(file);
-  gm::FileReader* reader = gm::FileReader::OpenReadFile(full.empty() ? file : full);
+  gm::FileReader* reader = Object::OpenFullPath(file);
   if (!reader) return;
   for (;;) {
     String line = reader->ReadLineEx();

@@ -11,9 +11,7 @@
 namespace vq {
 
 XmlFile::XmlFile(const String& name) : m_pReader(nullptr), m_pVumo(nullptr) {
-  // Without a full path the reader's log lines still name the file that was asked for.
-  String full = Object::GetFullPath(name);
-  m_pReader = gm::FileReader::OpenReadFile(full.empty() ? name : full);
+  m_pReader = Object::OpenFullPath(name);
   if (!m_pReader) return;
   try {
     m_doc.parse<0>(m_pReader->Data());
