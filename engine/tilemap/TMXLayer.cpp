@@ -125,13 +125,7 @@ int TMXLayer::cellIndex(const Vec2& cell) const {
 }
 
 int TMXLayer::tilesetIndex(uint32_t gid) const {
-  gid &= ~kFlipMask;
-  if (gid == 0) return -1;
-  int found = -1;
-  for (size_t i = 0; i < m_tilesets.size(); ++i) {
-    if (m_tilesets[i].firstGid <= gid) found = int(i);
-  }
-  return found >= 0 && m_tilesets[size_t(found)].contains(gid) ? found : -1;
+  return TilesetIndexForGid(m_tilesets, gid);
 }
 
 Vec2 TMXLayer::cellOrigin(int col, int row, const TMXTilesetInfo& set) const {

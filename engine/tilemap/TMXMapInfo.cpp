@@ -259,14 +259,19 @@ TMXIntRect TMXTilesetInfo::rectForGid(uint32_t gid) const {
   return r;
 }
 
-const TMXTilesetInfo* TMXMapInfo::tilesetForGid(uint32_t gid) const {
+int TilesetIndexForGid(const std::vector<TMXTilesetInfo>& sets, uint32_t gid) {
   gid &= ~kFlipMask;
-  if (gid == 0) return nullptr;
-  const TMXTilesetInfo* found = nullptr;
-  for (const TMXTilesetInfo& set : tilesets) {
-    if (set.firstGid <= gid) found = &set;
+  if (gid == 0) return -1;
+  int found = -1;
+  for (size_t i = 0; i < sets.size(); ++i) {
+    if (sets[i].firstGid <= gid) found = int(i);
   }
-  return found && found->contains(gid) ? found : nullptr;
+  return found >= 0 && sets[size_t(found)].contains(gid) ? found : -1;
+}
+
+const TMXTilesetInfo* TMXMapInfo::tilesetForGid(uint32_t gid) const {
+  const int i = TilesetIndexForGid(tilesets, gid);
+  return i < 0 ? nullptr : &tilesets[size_t(i)];
 }
 
 std::unique_ptr<TMXMapInfo> Reader::read(char* text) {

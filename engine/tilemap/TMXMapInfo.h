@@ -81,6 +81,9 @@ struct TMXObjectGroupInfo : TMXLayerCommon {
   std::vector<PropertyMap> objects;
 };
 
+// Index of the set in sets (ascending firstgid) that holds gid; -1 for gid 0 or beyond every set.
+int TilesetIndexForGid(const std::vector<TMXTilesetInfo>& sets, uint32_t gid);
+
 struct TMXMapInfo {
   int width = 0;  // tiles
   int height = 0;
