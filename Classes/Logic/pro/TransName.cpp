@@ -1,11 +1,11 @@
 #include "Classes/Logic/pro/TransName.h"
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <rapidxml/rapidxml.hpp>
 
 #include "Classes/Logic/pro/CProModule.h"
+#include "Ombrix/ombrix2d/gmXmlFile.h"
 #include "core/gmFile.h"
 #include "core/gmGameWorld.h"
 #include "core/gmSetting.h"
@@ -20,18 +20,6 @@ const int kStoryDialogLimit = 10000;
 
 bool IsEnglish() {
   return !gm::GameWorld::HasInstance() || gm::GameWorld::Instance()->IsLanguageEnglish();
-}
-
-String Attribute(const gm::XmlNode* node, const char* name) {
-  const char* value = gm::GetXmlAttributeValue(node, name);
-  return String(value ? value : "");
-}
-
-int IntAttribute(const gm::XmlNode* node, const char* name) {
-  const char* value = gm::GetXmlAttributeValue(node, name);
-  int number = 0;
-  if (!value || std::sscanf(value, "%d", &number) != 1) return 0;
-  return number;
 }
 
 // Parses the file and calls each for every element child of the first top-level element named
@@ -51,9 +39,7 @@ void ForEachChild(const char* path, const char* root, const std::function<void(c
   }
   const gm::XmlNode* top = doc.first_node(root);
   if (!top) return;
-  for (const gm::XmlNode* child = top->first_node(); child; child = child->next_sibling()) {
-    if (child->type() == rapidxml::node_element) each(child);
-  }
+  for (const gm::XmlNode* child = vq::FirstElement(top); child; child = vq::NextElement(child)) each(child);
 }
 
 }  // namespace
@@ -64,16 +50,16 @@ void TRANS_NAME::_load() {
   m_entries.resize(0);
   ForEachChild("pack0/config/mapconfig.xml", "MAPINFO", [this](const gm::XmlNode* node) {
     Entry entry;
-    entry.name = Attribute(node, "MapName");
-    entry.nameEn = Attribute(node, "MapName_En");
-    entry.id = IntAttribute(node, "MapID");
-    entry.image = Attribute(node, "MapImg");
+    entry.name = vq::AttrText(node, "MapName");
+    entry.nameEn = vq::AttrText(node, "MapName_En");
+    entry.id = vq::AttrInt(node, "MapID");
+    entry.image = vq::AttrText(node, "MapImg");
     m_entries.push_back(entry);
   });
   ForEachChild("pack0/config/npcconfig.xml", "NAMES", [this](const gm::XmlNode* node) {
     Entry entry;
-    entry.name = Attribute(node, "Name");
-    entry.nameEn = Attribute(node, "NameEn");
+    entry.name = vq::AttrText(node, "Name");
+    entry.nameEn = vq::AttrText(node, "NameEn");
     m_entries.push_back(entry);
   });
 }
@@ -122,9 +108,9 @@ String TRANS_NAME::getTaskDetail() {
   String text;
   bool found = false;
   ForEachChild("pack0/dialog/task.xml", "XML_TASK", [&](const gm::XmlNode* node) {
-    if (found || IntAttribute(node, "ID") != task) return;
+    if (found || vq::AttrInt(node, "ID") != task) return;
     found = true;
-    text = Attribute(node, IsEnglish() ? "Value_En" : "Value");
+    text = vq::AttrText(node, IsEnglish() ? "Value_En" : "Value");
   });
   return text;
 }
