@@ -452,16 +452,12 @@ bool Reader::readData(const XmlNode* data, TMXLayerInfo* layer) {
     std::string bytes;
     if (!DecodeBase64(data->value(), &bytes)) return false;
     const size_t expected = cells * 4;
-    if (compression && std::strcmp(compression, "zlib") == 0) {
+    if (compression) {
+      const bool gzip = std::strcmp(compression, "gzip") == 0;
+      if (!gzip && std::strcmp(compression, "zlib") != 0) return false;  // zstd and anything newer
       std::string raw;
-      if (!Inflate(bytes, false, expected, &raw)) return false;
+      if (!Inflate(bytes, gzip, expected, &raw)) return false;
       bytes.swap(raw);
-    } else if (compression && std::strcmp(compression, "gzip") == 0) {
-      std::string raw;
-      if (!Inflate(bytes, true, expected, &raw)) return false;
-      bytes.swap(raw);
-    } else if (compression) {
-      return false;  // zstd and anything newer
     }
     if (bytes.size() != expected) return false;
     for (size_t i = 0; i < cells; ++i) {
