@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/gmArchive.h"
 #include "engine/director/Director.h"
 #include "engine/log/Log.h"
 #include "engine/storage/FileUtils.h"
@@ -119,16 +120,6 @@ std::string DefaultDataDir() {
   return "tolvane-data";
 }
 
-bool MakeDirs(const std::string& path) {
-  for (size_t at = 1; at <= path.size(); ++at) {
-    if (at != path.size() && path[at] != '/') continue;
-    std::string part = path.substr(0, at);
-    if (mkdir(part.c_str(), 0775) != 0 && errno != EEXIST) return false;
-  }
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 std::string Absolute(const std::string& path) {
   char resolved[PATH_MAX];
   if (!realpath(path.c_str(), resolved)) return std::string();
@@ -213,9 +204,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tolvane: no assets folder at %s\n", options.assets.c_str());
     return 1;
   }
-  std::string data = options.data.empty() ? DefaultDataDir() : options.data;
-  if (!MakeDirs(data) || (data = Absolute(data)).empty()) {
-    std::fprintf(stderr, "tolvane: cannot make the data folder %s\n", options.data.c_str());
+  std::string wanted = options.data.empty() ? DefaultDataDir() : options.data;
+  // The folder maker wants a full path: a relative one is under the working folder.
+  if (wanted[0] != '/') wanted = Absolute(".") + "/" + wanted;
+  std::string data;
+  if (!gm::Archive::_RecurMkDir(wanted.c_str()) || (data = Absolute(wanted)).empty()) {
+    std::fprintf(stderr, "tolvane: cannot make the data folder %s\n", wanted.c_str());
     return 1;
   }
 
