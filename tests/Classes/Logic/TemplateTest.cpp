@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "Classes/Logic/CDataStatic.h"
+#include "Classes/Logic/TemplateFile.h"
 #include "LogicFixture.h"
+#include "core/gmFile.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -20,6 +23,27 @@ class TemplateTest : public logictest::LogicFixture {
 
 void Parse(CTemplateGatherOgre& gather, const std::string& text) {
   gather.ParseTemplateText(text.data(), static_cast<int>(text.size()));
+}
+
+// Parsing from memory must see the same lines a file read would.
+TEST_F(TemplateTest, InMemoryLinesMatchTheFileReader) {
+  const std::string texts[] = {
+      "", "a", "\na\n", "a\r\n\r\nb", "a\rb\n\n", "\r\n\r\nx", std::string("a\0b\nc", 5)};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    testsupport::WriteFile(package.file("lines.txt"), text);
+    std::unique_ptr<gm::FileReader> reader(gm::FileReader::OpenReadFile(S("lines.txt")));
+    ASSERT_NE(reader, nullptr);
+    tpl::Lines lines(text.data(), static_cast<int>(text.size()));
+    for (int i = 0; i < 6; ++i) {
+      S fromFile = reader->ReadLineEx();
+      S fromMemory = lines.next();
+      ASSERT_EQ(fromMemory.length(), fromFile.length()) << i;
+      EXPECT_EQ(std::string(fromMemory.c_str(), fromMemory.length()),
+                std::string(fromFile.c_str(), fromFile.length()))
+          << i;
+    }
+  }
 }
 
 TEST_F(TemplateTest, ActorFileWorkedCases) {
