@@ -56,8 +56,7 @@ void AndroidApp::Exit() {
 }
 
 void AndroidApp::OpenURL(const gm::TStringBase<char>& url) {
-  engine::JniHelper::callStaticVoidMethod("org/gm/lib/GlintmossActivity", "openURL",
-                                          std::string(url.c_str(), static_cast<size_t>(url.length())));
+  engine::JniHelper::callStaticVoidMethod("org/gm/lib/GlintmossActivity", "openURL", url.c_str());
 }
 
 float AndroidApp::GetUnzipPackProgress(int pack) {

@@ -22,10 +22,6 @@ gm::Setting* WorldSetting() {
   return gm::GameWorld::HasInstance() ? &gm::GameWorld::Instance()->GetSetting() : nullptr;
 }
 
-std::string Text(const gm::TStringBase<char>& s) {
-  return std::string(s.c_str(), static_cast<size_t>(s.length()));
-}
-
 time_t SystemNow() {
   return time(nullptr);
 }
@@ -106,7 +102,7 @@ void GKCenter::OpenAchieve(const String& id) {
     GooglePlaySignin();
     return;
   }
-  JniHelper::callStaticVoidMethod(kVelomir, "OpenAchieve", Text(id));
+  JniHelper::callStaticVoidMethod(kVelomir, "OpenAchieve", id.c_str());
 }
 
 void GKCenter::OpenGameCenter(const String& id) {
@@ -118,12 +114,12 @@ void GKCenter::OpenLeaderBoard(const String& id) {
     GooglePlaySignin();
     return;
   }
-  JniHelper::callStaticVoidMethod(kVelomir, "OpenLeaderBoard", Text(id));
+  JniHelper::callStaticVoidMethod(kVelomir, "OpenLeaderBoard", id.c_str());
 }
 
 void GKCenter::InsertCurrentScroeIntoLeaderboard(const String& id, int score) {
   if (!IsGameCenterAuthenticationComplete()) return;
-  JniHelper::callStaticVoidMethod(kVelomir, "UpdateLeaderBoardScore", Text(id), score);
+  JniHelper::callStaticVoidMethod(kVelomir, "UpdateLeaderBoardScore", id.c_str(), score);
 }
 
 void GKCenter::GoPingFen(int appId) {
@@ -132,15 +128,15 @@ void GKCenter::GoPingFen(int appId) {
 }
 
 void GKCenter::GoURL(const String& url) {
-  JniHelper::callStaticVoidMethod(kVelomir, "GotoURL", Text(url));
+  JniHelper::callStaticVoidMethod(kVelomir, "GotoURL", url.c_str());
 }
 
 void GKCenter::GoGooglePlayDownload(const String& link) {
-  JniHelper::callStaticVoidMethod(kVelomir, "GotoGooglePlayPage", Text(link));
+  JniHelper::callStaticVoidMethod(kVelomir, "GotoGooglePlayPage", link.c_str());
 }
 
 void GKCenter::ShareText(const String& first, const String& second) {
-  JniHelper::callStaticVoidMethod(kVelomir, "ShareText", Text(first), Text(second));
+  JniHelper::callStaticVoidMethod(kVelomir, "ShareText", first.c_str(), second.c_str());
 }
 
 bool GKCenter::IsPad() {

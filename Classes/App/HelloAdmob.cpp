@@ -11,10 +11,6 @@ namespace {
 
 const char* const kVelomir = "org/gm/lib/Velomir";
 
-std::string Text(const gm::TStringBase<char>& s) {
-  return std::string(s.c_str(), static_cast<size_t>(s.length()));
-}
-
 }  // namespace
 
 HelloAdmob* HelloAdmob::sme = nullptr;
@@ -62,17 +58,17 @@ void HelloAdmob::testShowFullAd(int kind) {
 
 void HelloAdmob::androidShowFullAd(const String&) {
   _RefreshIDs();
-  JniHelper::callStaticVoidMethod(kVelomir, "showFullAD", Text(m_szFullADID));
+  JniHelper::callStaticVoidMethod(kVelomir, "showFullAD", m_szFullADID.c_str());
 }
 
 void HelloAdmob::androidShowFullAdChartboostInterstitial(const String&) {
   _RefreshIDs();
-  JniHelper::callStaticVoidMethod(kVelomir, "showFullADChartboostInterstitial", Text(m_szFullADID));
+  JniHelper::callStaticVoidMethod(kVelomir, "showFullADChartboostInterstitial", m_szFullADID.c_str());
 }
 
 void HelloAdmob::testShow(void*) {
   _RefreshIDs();
-  JniHelper::callStaticVoidMethod(kVelomir, "showBannerAD", Text(m_szBannerID));
+  JniHelper::callStaticVoidMethod(kVelomir, "showBannerAD", m_szBannerID.c_str());
 }
 
 void HelloAdmob::changeShow(int position, int type) {
@@ -83,7 +79,7 @@ void HelloAdmob::changeShow(int position, int type) {
 
 void HelloAdmob::showBannerAtOffsetToTop(int offset, int) {
   _RefreshIDs();
-  JniHelper::callStaticVoidMethod(kVelomir, "showBannerAtOffsetToTop", Text(m_szBannerID), offset);
+  JniHelper::callStaticVoidMethod(kVelomir, "showBannerAtOffsetToTop", m_szBannerID.c_str(), offset);
 }
 
 void HelloAdmob::testHide(void*) {
