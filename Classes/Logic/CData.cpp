@@ -14,12 +14,6 @@ const char* const Settings::kFileName = "pack0/setting.cfg";
 
 void (*CData::ms_pSaveStepHook)(int step) = nullptr;
 
-namespace {
-
-const char* const kFileEnd = "FILE_END";
-
-}  // namespace
-
 bool CData::LoadData(const String& name, bool) {
   m_szFileName = name;
   std::unique_ptr<gm::FileReader> reader(FileCenter::openFileReader_OnSDorInternal(name));
@@ -34,7 +28,7 @@ bool CData::LoadData(const String& name, bool) {
 
 void CData::ParseText(const char* text, int size) {
   tpl::Lines lines(text, size);
-  for (String line = lines.next(); !line.empty() && line != kFileEnd; line = lines.next()) {
+  for (String line = lines.next(); !tpl::IsDataEnd(line); line = lines.next()) {
     if (line[0] == '#') continue;
     gm::StringParas::StringArray& fields = gm::StringParas::ParasLinkDataParam(line, ":");
     if (fields.count() == 1) {

@@ -18,10 +18,6 @@ bool IsBreak(char c) {
   return c == '\r' || c == '\n';
 }
 
-bool IsDataEnd(const String& line) {
-  return line.empty() || line == kFileEnd;
-}
-
 bool OpensBlock(const String& line) {
   return gm::StringParas::ParasLinkDataParam(line, ":")[0] == kStart;
 }
@@ -45,6 +41,10 @@ bool ReadHead(Lines& lines, int* id, String* name) {
 }
 
 }  // namespace
+
+bool IsDataEnd(const String& line) {
+  return line.empty() || line == kFileEnd;
+}
 
 String Lines::next() {
   if (m_pos >= m_size) return String();

@@ -28,6 +28,9 @@ class Lines {
   int m_pos = 0;
 };
 
+// The empty line of the data's end, or the "FILE_END" line that ends a file early.
+bool IsDataEnd(const String& line);
+
 // The split at separator, copied out of the shared result so the caller may split again.
 Fields Split(const String& text, const char* separator);
 
