@@ -1,7 +1,5 @@
 #include "Menu.h"
 
-#include <algorithm>
-
 #include "engine/log/Log.h"
 #include "engine/touch/Touch.h"
 
@@ -49,13 +47,10 @@ void Menu::removeChild(Node* child, bool cleanup) {
   Layer::removeChild(child, cleanup);
 }
 
-MenuItem* Menu::itemForTouch(Touch* touch) const {
-  // Front-most first: the reverse of drawing order (z, then arrival).
-  std::vector<Node*> children = getChildren();
-  std::stable_sort(children.begin(), children.end(), [](const Node* a, const Node* b) {
-    return a->getZOrder() != b->getZOrder() ? a->getZOrder() < b->getZOrder()
-                                            : a->getOrderOfArrival() < b->getOrderOfArrival();
-  });
+MenuItem* Menu::itemForTouch(Touch* touch) {
+  // Front-most first: the reverse of drawing order.
+  sortAllChildren();
+  const std::vector<Node*>& children = getChildren();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     MenuItem* item = dynamic_cast<MenuItem*>(*it);
     if (item && item->isEnabled() && VisibleChain(item) && item->containsWorldPoint(touch->getLocation())) {

@@ -38,8 +38,9 @@ class Menu : public Layer {
  protected:
   Menu() = default;
   bool initWithItems(const std::vector<MenuItem*>& items);
-  // The front-most enabled item under the point whose whole chain of parents is visible.
-  MenuItem* itemForTouch(Touch* touch) const;
+  // The front-most enabled item under the point whose whole chain of parents is visible. Puts the
+  // children in drawing order first, as the next visit would.
+  MenuItem* itemForTouch(Touch* touch);
 
  private:
   bool m_enabled = true;

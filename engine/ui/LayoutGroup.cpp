@@ -1,7 +1,5 @@
 #include "engine/ui/LayoutGroup.h"
 
-#include <algorithm>
-
 #include "engine/touch/Touch.h"
 
 namespace engine {
@@ -12,11 +10,8 @@ namespace {
 // Widgets that may take a touch, in drawing order (later = nearer the front).
 void CollectTouchable(Node* node, std::vector<Widget*>* out) {
   if (!node->isVisible()) return;
-  std::vector<Node*> children = node->getChildren();
-  std::stable_sort(children.begin(), children.end(), [](const Node* a, const Node* b) {
-    return a->getZOrder() != b->getZOrder() ? a->getZOrder() < b->getZOrder()
-                                            : a->getOrderOfArrival() < b->getOrderOfArrival();
-  });
+  node->sortAllChildren();
+  const std::vector<Node*>& children = node->getChildren();
   size_t i = 0;
   for (; i < children.size() && children[i]->getZOrder() < 0; ++i) CollectTouchable(children[i], out);
   Widget* self = dynamic_cast<Widget*>(node);
