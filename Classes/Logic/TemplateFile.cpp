@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <cmath>
+#include <memory>
 
 #include "Classes/App/FileCenter.h"
+#include "core/gmFile.h"
 #include "engine/log/Log.h"
 
 namespace tpl {
@@ -59,15 +61,13 @@ Fields Split(const String& text, const char* separator) {
   return gm::StringParas::ParasLinkDataParam(text, separator);
 }
 
-std::unique_ptr<gm::FileReader> Open(const String& path) {
-  std::unique_ptr<gm::FileReader> reader(FileCenter::openFileReader_OnSDorInternal(path));
-  if (!reader) LOGI("TEMPLATE FILE MISSING: %s", path.c_str());
-  return reader;
-}
-
 int LoadFile(const String& path, const std::function<void(const char* text, int size)>& parse) {
-  std::unique_ptr<gm::FileReader> reader = Open(path);
-  if (reader) parse(reader->Data(), reader->Size());
+  std::unique_ptr<gm::FileReader> reader(FileCenter::openFileReader_OnSDorInternal(path));
+  if (reader) {
+    parse(reader->Data(), reader->Size());
+  } else {
+    LOGI("TEMPLATE FILE MISSING: %s", path.c_str());
+  }
   return 1;
 }
 

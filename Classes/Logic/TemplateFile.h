@@ -4,9 +4,7 @@
 // followed by one body line of "key:value" entries joined by "|", or by integer rows up to "END".
 
 #include <functional>
-#include <memory>
 
-#include "core/gmFile.h"
 #include "core/gmStringParas.h"
 
 namespace tpl {
@@ -34,9 +32,6 @@ bool IsDataEnd(const String& line);
 // The split at separator, copied out of the shared result so the caller may split again.
 Fields Split(const String& text, const char* separator);
 
-// The writable copy of a data file, else the packaged one; null (and a log line) when neither exists.
-std::unique_ptr<gm::FileReader> Open(const String& path);
-
 // One record block: the id and name lines' values and the line after them.
 struct Record {
   int id;
@@ -57,8 +52,8 @@ void ForEachEntry(const String& body,
 void ReadRows(const char* text, int size, const std::function<void(int id, const String& name)>& onHeader,
               const std::function<void(const Fields& row)>& onRow);
 
-// Reads the file at path (a missing file reads as empty) and hands its bytes to parse. Always 1, which
-// is what the loaders answer.
+// Reads the writable copy of the file at path, else the packaged one (neither: a log line, and the
+// data reads as empty), and hands its bytes to parse. Always 1, which is what the loaders answer.
 int LoadFile(const String& path, const std::function<void(const char* text, int size)>& parse);
 
 // Conversions of the key tables.
