@@ -53,11 +53,6 @@ Color4F ColorOf(const PlistValue& dict, const char* key, const Color4F& fallback
   return Color4F(c[0], c[1], c[2], c[3]);
 }
 
-std::string Folder(const std::string& file) {
-  size_t slash = file.find_last_of('/');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
 uint8_t Channel(float v) {
   return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
 }
@@ -90,7 +85,7 @@ bool ParticleSystem::ReadConfig(const PlistValue& dict, const std::string& file,
   c.endColorVariance = ColorOf(dict, "endColorVariance", c.endColorVariance);
   c.additive = dict["additive"].asBool();
   const std::string texture = dict["texture"].asString();
-  if (!texture.empty()) c.texture = texture[0] == '/' ? texture : Folder(file) + texture;
+  if (!texture.empty()) c.texture = texture[0] == '/' ? texture : FileUtils::folderOf(file) + texture;
   *out = c;
   return true;
 }

@@ -36,6 +36,12 @@ class FileUtils {
   std::vector<unsigned char> getFileData(const std::string& name) const;
 
   static bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+  // The folder part of a path with its trailing "/", empty for a bare name: files name their
+  // pictures and pages relative to themselves.
+  static std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  }
 
   // Back to the defaults: root ".", no search paths, writable ".". For tests and the launcher.
   void reset();

@@ -63,11 +63,6 @@ bool GetInt(const std::map<std::string, std::string>& pairs, const char* key, in
   return true;
 }
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::string& fntFile) {
@@ -85,7 +80,7 @@ std::shared_ptr<const BMFontConfiguration> BMFontConfiguration::load(const std::
     return nullptr;
   }
   std::string error;
-  std::shared_ptr<const BMFontConfiguration> font = parse(text, FolderOf(full), &error);
+  std::shared_ptr<const BMFontConfiguration> font = parse(text, FileUtils::folderOf(full), &error);
   if (!font) {
     engine::log::EngineLog("BMFont: %s: %s", fntFile.c_str(), error.c_str());
     return nullptr;

@@ -109,14 +109,9 @@ bool VisibleAttribute(const XmlNode* node) {
   return !text || std::strcmp(text, "0") != 0;
 }
 
-std::string Folder(const std::string& file) {
-  size_t slash = file.find_last_of('/');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
 // base file's folder + relative name, with "." and "name/.." steps folded away.
 std::string ResolvePath(const std::string& baseFile, const std::string& name) {
-  std::string joined = (!name.empty() && name[0] == '/') ? name : Folder(baseFile) + name;
+  std::string joined = (!name.empty() && name[0] == '/') ? name : FileUtils::folderOf(baseFile) + name;
   bool absolute = !joined.empty() && joined[0] == '/';
   std::vector<std::string> parts;
   size_t start = 0;

@@ -19,10 +19,7 @@ constexpr int kMaxDepth = 32;
 
 class Reader {
  public:
-  explicit Reader(const std::string& path) : m_path(path) {
-    size_t slash = path.find_last_of('/');
-    m_folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  }
+  explicit Reader(const std::string& path) : m_path(path), m_folder(FileUtils::folderOf(path)) {}
 
   Widget* readWidget(const Json& j, int depth);
   bool readAnimations(const Json& j, std::vector<LayoutAnimation*>* out);
