@@ -3,20 +3,24 @@
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
 
 namespace engine {
 
 namespace {
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string WithoutExtension(const std::string& path) {
   const size_t dot = path.find_last_of('.');
   const size_t slash = path.find_last_of('/');
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path;
   return path.substr(0, dot);
+}
+
+Texture2D* SheetTexture(const std::string& plist, const std::string& textureFile) {
+  Texture2D* texture = TextureCache::getInstance()->addImage(textureFile);
+  if (!texture)
+    log::EngineLog("SpriteFrameCache: cannot load sheet %s: texture %s missing", plist.c_str(),
+                   textureFile.c_str());
+  return texture;
 }
 }  // namespace
 
@@ -66,13 +70,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFile) {
-  Texture2D* texture = TextureCache::getInstance()->addImage(textureFile);
-  if (!texture) {
-    log::EngineLog("SpriteFrameCache: cannot load sheet %s: texture %s missing", plist.c_str(),
-                   textureFile.c_str());
-    return false;
-  }
-  return addSpriteFramesWithFile(plist, texture);
+  Texture2D* texture = SheetTexture(plist, textureFile);
+  return texture && addSpriteFramesWithFile(plist, texture);
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
@@ -82,13 +81,10 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return false;
   }
   std::string textureFile = dict["metadata"]["textureFileName"].asString();
-  textureFile = textureFile.empty() ? WithoutExtension(plist) + ".png" : FolderOf(plist) + textureFile;
-  Texture2D* texture = TextureCache::getInstance()->addImage(textureFile);
-  if (!texture) {
-    log::EngineLog("SpriteFrameCache: cannot load sheet %s: texture %s missing", plist.c_str(),
-                   textureFile.c_str());
-    return false;
-  }
+  textureFile =
+      textureFile.empty() ? WithoutExtension(plist) + ".png" : FileUtils::folderOf(plist) + textureFile;
+  Texture2D* texture = SheetTexture(plist, textureFile);
+  if (!texture) return false;
   addSpriteFramesWithDictionary(dict, texture);
   return true;
 }
