@@ -109,16 +109,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
 }
 
 Size Director::getWinSize() const {
-  const Size design = m_view.getDesignResolutionSize();
-  const Size frame = m_view.getFrameSize();
-  switch (m_view.getResolutionPolicy()) {
-    case ResolutionPolicy::kFixedHeight:
-      return Size(frame.width / m_view.getScaleY(), design.height);
-    case ResolutionPolicy::kFixedWidth:
-      return Size(design.width, frame.height / m_view.getScaleX());
-    default:
-      return design;
-  }
+  return m_view.getAdjustedDesignSize();
 }
 
 void Director::applyView() {

@@ -50,19 +50,24 @@ Vec2 View::getVisibleOrigin() const {
   return Vec2((m_adjusted.width - v.width) / 2, (m_adjusted.height - v.height) / 2);
 }
 
-AffineTransform View::designToFrame() const {
+Vec2 View::letterboxOffset() const {
   // Letterboxing (show all) centres the design space in the frame.
-  const float ox = (m_frame.width - m_adjusted.width * m_scaleX) / 2;
-  const float oy = (m_frame.height - m_adjusted.height * m_scaleY) / 2;
-  return AffineTransform::make(m_scaleX, 0, 0, -m_scaleY, ox, m_frame.height - oy);
+  return Vec2((m_frame.width - m_adjusted.width * m_scaleX) / 2,
+              (m_frame.height - m_adjusted.height * m_scaleY) / 2);
+}
+
+AffineTransform View::designToFrame() const {
+  const Vec2 offset = letterboxOffset();
+  return AffineTransform::make(m_scaleX, 0, 0, -m_scaleY, offset.x, m_frame.height - offset.y);
 }
 
 ViewMapping View::touchMapping() const {
   ViewMapping m;
   m.scaleX = m_scaleX;
   m.scaleY = m_scaleY;
-  m.offsetX = (m_frame.width - m_adjusted.width * m_scaleX) / 2;
-  m.offsetY = (m_frame.height - m_adjusted.height * m_scaleY) / 2;
+  const Vec2 offset = letterboxOffset();
+  m.offsetX = offset.x;
+  m.offsetY = offset.y;
   m.frameHeight = m_frame.height;
   return m;
 }

@@ -16,6 +16,8 @@ class View {
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   const Size& getDesignResolutionSize() const { return m_design; }
   ResolutionPolicy getResolutionPolicy() const { return m_policy; }
+  // The design size with the policy applied (fixed height widens or narrows it).
+  const Size& getAdjustedDesignSize() const { return m_adjusted; }
 
   // The part of the design space the frame shows, and where it starts.
   Size getVisibleSize() const;
@@ -29,12 +31,13 @@ class View {
 
  private:
   void update();
+  // Frame pixels left of and below the design space when the policy letterboxes it.
+  Vec2 letterboxOffset() const;
   Size m_frame{1280, 720};
   Size m_design{1280, 720};
   ResolutionPolicy m_policy = ResolutionPolicy::kFixedHeight;
   float m_scaleX = 1;
   float m_scaleY = 1;
-  // The design space after the policy (fixed height widens or narrows it).
   Size m_adjusted{1280, 720};
 };
 
