@@ -25,17 +25,9 @@ void Scheduler::schedule(const std::string& key, Callback callback, const void* 
   if (!callback) return;
   // Replacing keeps no trace of the old entry; the new one queues at its priority like any arrival.
   unschedule(key);
-  Entry entry{key, std::move(callback), owner, priority, ++m_serial, false, false};
-  auto at = std::upper_bound(m_entries.begin(), m_entries.end(), entry, [](const Entry& a, const Entry& b) {
-    return a.priority != b.priority ? a.priority < b.priority : a.serial < b.serial;
-  });
-  if (m_updating) {
-    // Inserting would move entries under the running loop; append and keep it out of this frame.
-    entry.paused = false;
-    m_entries.push_back(std::move(entry));
-    return;
-  }
-  m_entries.insert(at, std::move(entry));
+  m_entries.push_back(Entry{key, std::move(callback), owner, priority, ++m_serial, false, false});
+  // Sorting now would move entries under a running update; it sorts them when it ends.
+  if (!m_updating) compact();
 }
 
 void Scheduler::unschedule(const std::string& key) {
