@@ -4,13 +4,11 @@ namespace engine {
 
 void NullCanvas::beginFrame(const Color4B&) {
   startCounting();
-  m_inFrame = true;
   if (m_recording) m_list.clear();
 }
 
 void NullCanvas::endFrame() {
   finishCounting();
-  m_inFrame = false;
   ++m_frames;
 }
 

@@ -34,7 +34,6 @@ class NullCanvas : public Canvas {
   int m_width;
   int m_height;
   bool m_recording = false;
-  bool m_inFrame = false;
   int m_frames = 0;
   std::vector<DrawItem> m_list;
 };

@@ -18,7 +18,7 @@ std::unique_ptr<SdlCanvas> SdlCanvas::createForWindow(SDL_Window* window, bool s
     log::EngineLog("SdlCanvas: no renderer: %s", SDL_GetError());
     return nullptr;
   }
-  return adopt(r, window, nullptr);
+  return adopt(r, nullptr);
 }
 
 std::unique_ptr<SdlCanvas> SdlCanvas::createOffscreen(int width, int height) {
@@ -34,13 +34,11 @@ std::unique_ptr<SdlCanvas> SdlCanvas::createOffscreen(int width, int height) {
     SDL_FreeSurface(s);
     return nullptr;
   }
-  return adopt(r, nullptr, s);
+  return adopt(r, s);
 }
 
-std::unique_ptr<SdlCanvas> SdlCanvas::adopt(SDL_Renderer* renderer, SDL_Window* window,
-                                            SDL_Surface* surface) {
+std::unique_ptr<SdlCanvas> SdlCanvas::adopt(SDL_Renderer* renderer, SDL_Surface* surface) {
   std::unique_ptr<SdlCanvas> c(new SdlCanvas());
-  c->m_window = window;
   c->m_surface = surface;
   c->m_renderer = renderer;
   Texture2D::addDestroyListener(&SdlCanvas::onTextureDestroyed, c.get());

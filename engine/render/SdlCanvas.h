@@ -42,11 +42,10 @@ class SdlCanvas : public Canvas {
     unsigned int version;
   };
   SdlCanvas() = default;
-  static std::unique_ptr<SdlCanvas> adopt(SDL_Renderer* renderer, SDL_Window* window, SDL_Surface* surface);
+  static std::unique_ptr<SdlCanvas> adopt(SDL_Renderer* renderer, SDL_Surface* surface);
   SDL_Texture* uploadFor(const Texture2D* texture);
   static void onTextureDestroyed(const Texture2D* texture, void* self);
 
-  SDL_Window* m_window = nullptr;
   SDL_Surface* m_surface = nullptr;  // offscreen target, owned
   SDL_Renderer* m_renderer = nullptr;
   std::map<const Texture2D*, Upload> m_uploads;
