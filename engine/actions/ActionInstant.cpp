@@ -3,8 +3,9 @@
 namespace engine {
 
 CallFunc* CallFunc::create(std::function<void()> fn) {
-  CallFunc* c = new CallFunc();
-  c->m_fn = std::move(fn);
+  CallFunc* c = new CallFunc([fn = std::move(fn)](Node*) {
+    if (fn) fn();
+  });
   c->autorelease();
   return c;
 }
@@ -17,25 +18,13 @@ void CallFunc::startWithTarget(Node* target) {
 void CallFunc::update(float) {
   if (m_called) return;
   m_called = true;
-  if (m_fn) m_fn();
+  if (m_fn) m_fn(m_target);
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> fn) {
-  CallFuncN* c = new CallFuncN();
-  c->m_fn = std::move(fn);
+  CallFuncN* c = new CallFuncN(std::move(fn));
   c->autorelease();
   return c;
-}
-
-void CallFuncN::startWithTarget(Node* target) {
-  ActionInstant::startWithTarget(target);
-  m_called = false;
-}
-
-void CallFuncN::update(float) {
-  if (m_called) return;
-  m_called = true;
-  if (m_fn) m_fn(m_target);
 }
 
 }  // namespace engine

@@ -19,21 +19,21 @@ class CallFunc : public ActionInstant {
   void update(float t) override;
   void startWithTarget(Node* target) override;
 
- private:
-  std::function<void()> m_fn;
-  bool m_called = false;
-};
-
-// Calls the function once with the node the action runs on.
-class CallFuncN : public ActionInstant {
- public:
-  static CallFuncN* create(std::function<void(Node*)> fn);
-  void update(float t) override;
-  void startWithTarget(Node* target) override;
+ protected:
+  explicit CallFunc(std::function<void(Node*)> fn) : m_fn(std::move(fn)) {}
 
  private:
   std::function<void(Node*)> m_fn;
   bool m_called = false;
+};
+
+// Calls the function once with the node the action runs on.
+class CallFuncN : public CallFunc {
+ public:
+  static CallFuncN* create(std::function<void(Node*)> fn);
+
+ private:
+  using CallFunc::CallFunc;
 };
 
 }  // namespace engine
