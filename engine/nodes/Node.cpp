@@ -61,15 +61,21 @@ Node* Node::getChildByTag(int tag) const {
   return nullptr;
 }
 
-void Node::detachChild(Node* child, bool cleanup, bool release) {
-  auto it = std::find(m_children.begin(), m_children.end(), child);
-  if (it == m_children.end()) return;
+void Node::leaveTree(Node* child, bool cleanup) {
   if (m_running) {
     child->onExitTransitionDidStart();
     child->onExit();
   }
   if (cleanup) child->cleanup();
   child->m_parent = nullptr;
+}
+
+void Node::detachChild(Node* child, bool cleanup, bool release) {
+  if (std::find(m_children.begin(), m_children.end(), child) == m_children.end()) return;
+  leaveTree(child, cleanup);
+  // Its exit calls may have added or removed siblings: find it again rather than trust an old place.
+  auto it = std::find(m_children.begin(), m_children.end(), child);
+  if (it == m_children.end()) return;
   m_children.erase(it);
   if (release) child->release();
 }
@@ -91,12 +97,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
   std::vector<Node*> children;
   children.swap(m_children);
   for (Node* child : children) {
-    if (m_running) {
-      child->onExitTransitionDidStart();
-      child->onExit();
-    }
-    if (cleanup) child->cleanup();
-    child->m_parent = nullptr;
+    leaveTree(child, cleanup);
     child->release();
   }
 }

@@ -174,6 +174,8 @@ class Node : public Ref {
                      bool negative, size_t& index);
   void markDrawn();
   void detachChild(Node* child, bool cleanup, bool release);
+  // The exit calls and cleanup of a child on its way out; it is no longer this node's.
+  void leaveTree(Node* child, bool cleanup);
   std::string scheduleKey(const std::string& name) const;
 
   std::vector<Node*> m_children;

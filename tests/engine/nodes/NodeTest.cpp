@@ -133,6 +133,29 @@ TEST_F(NodeTest, RemovalChoicesForCleanupAndRelease) {
   scene2->release();
 }
 
+TEST_F(NodeTest, ChildWhoseExitRemovesASiblingLeavesTheRightOnesBehind) {
+  // A popup that takes its dimmer along when it goes.
+  struct Popup : Node {
+    Node* dimmer = nullptr;
+    void onExit() override {
+      Node::onExit();
+      if (dimmer) dimmer->removeFromParent();
+    }
+  };
+  Node* root = Node::create();
+  Node* dimmer = Node::create();
+  Popup* popup = engine::CreateNode<Popup>();
+  Node* other = Node::create();
+  popup->dimmer = dimmer;
+  root->addChild(dimmer);
+  root->addChild(popup);
+  root->addChild(other);
+  root->onEnter();
+  root->removeChild(popup);
+  EXPECT_EQ((std::vector<Node*>{other}), root->getChildren());
+  root->onExit();
+}
+
 TEST_F(NodeTest, CleanupStopsActionsAndScheduledCallsOfTheSubtree) {
   Node* parent = Node::create();
   Node* child = Node::create();
