@@ -14,7 +14,8 @@ namespace vq {
 
 typedef rapidxml::xml_node<char> XmlNode;
 
-// Opens name through Object::OpenFullPath, parses it in place and holds the reader while the document is used.
+// Opens name through Object::OpenFullPath, parses it in place and holds the reader while the document is
+// used.
 class XmlFile {
  public:
   explicit XmlFile(const String& name);
