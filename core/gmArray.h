@@ -102,7 +102,8 @@ class TArray {
   }
   // Makes room for at least n elements without changing the contents.
   void reserve(int n) {
-    if (n > m_capacity) grow(n, nullptr);
+    // n > 0 spelled out: the compiler cannot tell that the capacity is never negative.
+    if (n > 0 && n > m_capacity) grow(n, nullptr);
   }
   // Grows with default values or drops elements from the end.
   void resize(int n) {

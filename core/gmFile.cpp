@@ -38,9 +38,9 @@ bool IsLineEnd(char c) {
 }  // namespace
 
 FileReader::FileReader(const String& name, char* data, int size)
-    : m_fileName(name), m_pos(0), m_size(size), m_pData(data), m_lineIndex(0) {}
+    : MemoryReader(data, size), m_fileName(name), m_lineIndex(0) {}
 
-FileReader::~FileReader() {
+MemoryReader::~MemoryReader() {
   std::free(m_pData);
 }
 
@@ -96,7 +96,7 @@ FileReader* FileReader::OpenFileOnSDorPackage(const String& name) {
   return reader ? reader : OpenReadFile(name);
 }
 
-int FileReader::ReadData(void* out, int n) {
+int MemoryReader::ReadData(void* out, int n) {
   int left = m_size - m_pos;
   if (!out || n <= 0 || left <= 0) return 0;
   if (n > left) n = left;
@@ -105,14 +105,14 @@ int FileReader::ReadData(void* out, int n) {
   return n;
 }
 
-const char* FileReader::ReadData(int n) {
+const char* MemoryReader::ReadData(int n) {
   if (n < 0 || n > m_size - m_pos) return nullptr;
   const char* p = m_pData + m_pos;
   m_pos += n;
   return p;
 }
 
-const char* FileReader::ReadLine() {
+const char* MemoryReader::ReadLine() {
   if (m_pos >= m_size) return nullptr;
   const char* line = m_pData + m_pos;
   while (m_pos < m_size && !IsLineEnd(m_pData[m_pos])) ++m_pos;

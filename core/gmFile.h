@@ -33,16 +33,11 @@ class DataWriter {
   virtual int WriteData(const void* data, int n) = 0;
 };
 
-class FileReader : public DataReader {
+// A reader over a whole block in memory, shared by the file and zip readers. It owns the block (size + 1
+// bytes ending in a NUL, from malloc) and frees it.
+class MemoryReader : public DataReader {
  public:
-  // A package file through the engine's file utilities (search paths, package root, absolute paths).
-  static FileReader* OpenReadFile(const TStringBase<char>& name);
-  // Only the copy under the writable root.
-  static FileReader* OpenFileOnSDOnly(const TStringBase<char>& name);
-  // The writable copy when there is one, else the package file.
-  static FileReader* OpenFileOnSDorPackage(const TStringBase<char>& name);
-
-  ~FileReader() override;
+  ~MemoryReader() override;
 
   int Size() const override { return m_size; }
   int ReadData(void* out, int n) override;
@@ -50,6 +45,25 @@ class FileReader : public DataReader {
   const char* ReadLine() override;
   char* Data() override { return m_pData; }
   bool IsEOF() const override { return m_pos >= m_size; }
+
+ protected:
+  MemoryReader(char* data, int size) : m_pos(0), m_size(size), m_pData(data) {}
+  MemoryReader(const MemoryReader&) = delete;
+  MemoryReader& operator=(const MemoryReader&) = delete;
+
+  int m_pos;
+  int m_size;
+  char* m_pData;
+};
+
+class FileReader : public MemoryReader {
+ public:
+  // A package file through the engine's file utilities (search paths, package root, absolute paths).
+  static FileReader* OpenReadFile(const TStringBase<char>& name);
+  // Only the copy under the writable root.
+  static FileReader* OpenFileOnSDOnly(const TStringBase<char>& name);
+  // The writable copy when there is one, else the package file.
+  static FileReader* OpenFileOnSDorPackage(const TStringBase<char>& name);
 
   // The full writable path for writable files, the name as given for package files.
   virtual const TStringBase<char>& GetFileName() const { return m_fileName; }
@@ -68,9 +82,6 @@ class FileReader : public DataReader {
   FileReader& operator=(const FileReader&) = delete;
 
   TStringBase<char> m_fileName;
-  int m_pos;
-  int m_size;
-  char* m_pData;
   TStringBase<char> m_lines[kLineRing];
   int m_lineIndex;
 };
