@@ -44,8 +44,11 @@ function(tolvane_link_shared_library)
   target_link_libraries(tolvane_shared PRIVATE -Wl,--whole-archive ${files} -Wl,--no-whole-archive ${libs})
 endfunction()
 
-# tolvane_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
+# tolvane_test(NAME SOURCES ... [LIBS ...] [LABELS ...]); not in a fuzz build.
 function(tolvane_test name)
+  if(TOLVANE_FUZZ)
+    return()
+  endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
@@ -60,7 +63,7 @@ endfunction()
 
 # tolvane_benchmark(NAME SOURCES ... [LIBS ...]): built, never run by ctest.
 function(tolvane_benchmark name)
-  if(NOT TOLVANE_BENCHMARKS)
+  if(NOT TOLVANE_BENCHMARKS OR TOLVANE_FUZZ)
     return()
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
@@ -69,17 +72,30 @@ function(tolvane_benchmark name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} tolvane_testsupport benchmark::benchmark)
 endfunction()
 
-# tolvane_fuzzer(NAME SOURCES ... [LIBS ...]): libFuzzer targets, clang builds only.
+# tolvane_fuzzer(NAME SOURCES ... [LIBS ...]): libFuzzer targets, clang builds only. The target
+# "fuzzers" builds them all and only what they link.
 function(tolvane_fuzzer name)
   if(NOT TOLVANE_FUZZ)
     return()
   endif()
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
+  add_dependencies(fuzzers ${name})
+  set_property(GLOBAL APPEND PROPERTY TOLVANE_FUZZERS "$<TARGET_FILE:${name}>")
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${A_LIBS})
+endfunction()
+
+# Lists every fuzz target's program in fuzzers.txt of the build folder, for scripts/fuzz.
+function(tolvane_write_fuzzer_list)
+  if(NOT TOLVANE_FUZZ)
+    return()
+  endif()
+  get_property(programs GLOBAL PROPERTY TOLVANE_FUZZERS)
+  list(JOIN programs "\n" text)
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzzers.txt CONTENT "${text}\n")
 endfunction()
 
 # tolvane_test_folder(PREFIX LIBS ...): in a tests/ folder, one test program per *Test.cpp,

@@ -7,9 +7,13 @@
 // A touches file scripts the finger of a run, one touch per line: "FRAME down|move|up X Y", with
 // FRAME counted from 1 and X, Y in window pixels from the top left, as the mouse gives them. Each
 // touch is handed to the game just before its frame. Blank lines and lines starting with # are skipped.
+//
+// Keys: Escape is the phone's back key, + and - its volume keys. Settings and saves go to the
+// user's data folder ($XDG_DATA_HOME/tolvane, else ~/.local/share/tolvane) unless --data says.
 
 #include <SDL.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -17,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -59,9 +62,10 @@ bool HasRealWindow(engine::Director* director) {
          std::strcmp(driver, "dummy") != 0;
 }
 
-int Usage(const char* message) {
-  if (message) std::fprintf(stderr, "tolvane: %s\n", message);
-  std::fprintf(stderr,
+// The usage text, after the message when there is one; --help pages it on standard output.
+int Usage(const char* message, FILE* out = stderr) {
+  if (message) std::fprintf(out, "tolvane: %s\n", message);
+  std::fprintf(out,
                "usage: tolvane [--assets DIR] [--data DIR] [--headless] [--frames N] [--screenshot FILE]\n"
                "               [--touches FILE]\n"
                "  --assets DIR       the game's packaged files (default: the repository's assets/)\n"
@@ -69,9 +73,15 @@ int Usage(const char* message) {
                "  --headless         no window; runs %ld frames unless --frames says otherwise\n"
                "  --frames N         stop after N frames\n"
                "  --screenshot FILE  save the last frame as a PNG\n"
-               "  --touches FILE     touches to play, one a line: FRAME down|move|up X Y (window pixels)\n",
+               "  --touches FILE     touches to play, one a line: FRAME down|move|up X Y (window pixels)\n"
+               "keys: Escape is the back key, + and - turn the volume up and down\n",
                kHeadlessFrames);
   return 2;
+}
+
+// "1 frame", "2 frames".
+std::string Frames(long count) {
+  return std::to_string(count) + (count == 1 ? " frame" : " frames");
 }
 
 bool ParseCount(const char* text, long* out) {
@@ -101,7 +111,7 @@ int Parse(int argc, char** argv, Options* options) {
     } else if (arg == "--frames" && hasValue) {
       if (!ParseCount(argv[++i], &options->frames)) return Usage("--frames needs a positive number"), -1;
     } else if (arg == "--help" || arg == "-h") {
-      Usage(nullptr);
+      Usage(nullptr, stdout);
       std::exit(0);
     } else {
       return Usage(("unknown or incomplete option " + arg).c_str()), -1;
@@ -126,30 +136,68 @@ std::string Absolute(const std::string& path) {
   return resolved;
 }
 
-// False (with a message naming the line) when the file is missing or a line is not a touch.
+// False (with a message) when the file cannot be read or a line is not a touch.
 bool ReadTouches(const std::string& path, std::vector<ScriptedTouch>* out) {
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "tolvane: cannot read the touches file %s\n", path.c_str());
-    return false;
-  }
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    size_t first = line.find_first_not_of(" \t\r");
+  FILE* file = std::fopen(path.c_str(), "r");
+  int error = file ? 0 : errno;
+  struct stat st {};
+  // A folder opens like a file and then reads as nothing.
+  if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
+  char* buffer = nullptr;
+  size_t capacity = 0;
+  bool ok = error == 0;
+  for (int number = 1; ok && getline(&buffer, &capacity, file) >= 0; ++number) {
+    std::string line(buffer);
+    size_t first = line.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || line[first] == '#') continue;
     std::istringstream fields(line);
     ScriptedTouch touch{};
     std::string rest;
-    bool ok = static_cast<bool>(fields >> touch.frame >> touch.phase >> touch.x >> touch.y) &&
-              !(fields >> rest) && touch.frame > 0 &&
-              (touch.phase == "down" || touch.phase == "move" || touch.phase == "up");
-    if (!ok) {
-      std::fprintf(stderr, "tolvane: %s:%d: expected FRAME down|move|up X Y\n", path.c_str(), number);
-      return false;
-    }
-    out->push_back(touch);
+    ok = static_cast<bool>(fields >> touch.frame >> touch.phase >> touch.x >> touch.y) && !(fields >> rest) &&
+         touch.frame > 0 && (touch.phase == "down" || touch.phase == "move" || touch.phase == "up");
+    if (!ok) std::fprintf(stderr, "tolvane: %s:%d: expected FRAME down|move|up X Y\n", path.c_str(), number);
+    if (ok) out->push_back(touch);
   }
-  return true;
+  if (ok && file && std::ferror(file)) {
+    error = errno;
+    ok = false;
+  }
+  if (error)
+    std::fprintf(stderr, "tolvane: cannot read the touches file %s: %s\n", path.c_str(),
+                 std::strerror(error));
+  std::free(buffer);
+  if (file) std::fclose(file);
+  return ok;
+}
+
+// 0 when a file can be written at path later on, else the reason as an errno value.
+int CannotWrite(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+  size_t slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  if (stat(folder.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (access(folder.c_str(), W_OK | X_OK) != 0) return errno;
+  return 0;
+}
+
+// libwayland prints an error of its own when it has no runtime folder to find a compositor in.
+// Without one there is no Wayland display to be had, so SDL does not go looking for it; every other
+// driver keeps SDL's order. A driver the user asks for is left alone.
+void SkipWaylandWithoutRuntimeFolder() {
+  if (std::getenv("SDL_VIDEODRIVER")) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  if ((runtime && runtime[0] == '/') || (display && display[0] == '/')) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (!name || std::strcmp(name, "wayland") == 0) continue;
+    if (!drivers.empty()) drivers += ',';
+    drivers += name;
+  }
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
 // Hands the touches of one frame to the game, in the order of the file.
@@ -204,6 +252,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tolvane: no assets folder at %s\n", options.assets.c_str());
     return 1;
   }
+  // The game starts from its settings file: a folder without it is not the game's pack.
+  const std::string config = assets + "/pack0/config.xml";
+  if (stat(config.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::fprintf(stderr, "tolvane: %s holds no game pack (no pack0/config.xml)\n", options.assets.c_str());
+    return 1;
+  }
+  // Found out now rather than after every frame has run.
+  if (!options.screenshot.empty()) {
+    if (int error = CannotWrite(options.screenshot)) {
+      std::fprintf(stderr, "tolvane: cannot save the screenshot %s: %s\n", options.screenshot.c_str(),
+                   std::strerror(error));
+      return 1;
+    }
+  }
   std::string wanted = options.data.empty() ? DefaultDataDir() : options.data;
   // The folder maker wants a full path: a relative one is under the working folder.
   if (wanted[0] != '/') wanted = Absolute(".") + "/" + wanted;
@@ -224,6 +286,7 @@ int main(int argc, char** argv) {
   using Display = engine::Director::Display;
   Display display =
       options.headless ? (options.screenshot.empty() ? Display::kNull : Display::kOffscreen) : Display::kAuto;
+  if (display == Display::kAuto) SkipWaylandWithoutRuntimeFolder();
   if (!director->openView(kWidth, kHeight, display)) {
     std::fprintf(stderr, "tolvane: cannot open the view\n");
     return 1;
@@ -232,7 +295,7 @@ int main(int argc, char** argv) {
   if (!options.headless && !HasRealWindow(director)) {
     // Nothing to show on: behave like a headless run instead of drawing offscreen for ever.
     if (options.frames < 0) options.frames = kHeadlessFrames;
-    std::fprintf(stderr, "tolvane: no display, running %ld frames headless\n", options.frames);
+    std::fprintf(stderr, "tolvane: no display, running %s headless\n", Frames(options.frames).c_str());
   }
 
   AndroidJNI::RendererInit(kWidth, kHeight);
@@ -255,6 +318,6 @@ int main(int argc, char** argv) {
     status = 1;
   }
   AndroidJNI::Done();
-  LOGI("tolvane: %ld frames", frame);
+  LOGI("tolvane: %s", Frames(frame).c_str());
   return status;
 }

@@ -18,10 +18,10 @@ namespace vq {
 namespace {
 
 const char* const kSourcePath = "Ombrix/ombrix2d/gmModel2d";
-const char kSheetFolder[] = "data/res/world2d/txg/";
 const char* const kPlistFolder = "data/res/world2d/txg/plst/";
 const char kSheetEnding[] = ".txg";
-const int kSheetFolderLength = sizeof(kSheetFolder) - 1;
+// Sheet references start with "data/res/world2d/txg/"; keys leave it out.
+const int kSheetFolderLength = sizeof("data/res/world2d/txg/") - 1;
 const int kSheetEndingLength = sizeof(kSheetEnding) - 1;
 const int kMissingFrameLine = 674;
 const int kMissingTextureLine = 654;

@@ -1,7 +1,9 @@
 #pragma once
 // The HTTP client: transfers run on one worker thread (libcurl's multi interface, so several run at
 // once); finished answers wait in a queue until the frame thread collects them, and every callback
-// runs there. Only http and https addresses are fetched; https peers are verified.
+// runs there. Only http and https addresses are fetched; https peers are verified. A proxy comes
+// from the environment as libcurl reads it (http_proxy, https_proxy, all_proxy, and no_proxy for the
+// hosts that skip it); the client sets none of its own.
 
 #include <condition_variable>
 #include <cstdint>

@@ -42,8 +42,11 @@ char PriorityLetter(int priority) {
   }
 }
 
+// Some of the game's lines end in a line break of their own; those get no second one.
 void ToStderr(const Line& line) {
-  std::fprintf(stderr, "%c/%s: %s\n", PriorityLetter(line.priority), line.tag.c_str(), line.text.c_str());
+  const bool ended = !line.text.empty() && line.text.back() == '\n';
+  std::fprintf(stderr, "%c/%s: %s%s", PriorityLetter(line.priority), line.tag.c_str(), line.text.c_str(),
+               ended ? "" : "\n");
 }
 
 void Emit(Line line) {

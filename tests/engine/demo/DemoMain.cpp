@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,27 @@
 
 #include "DemoScene.h"
 #include "engine/director/Director.h"
+
+namespace {
+
+// The usage text after the message when there is one; --help prints it on standard output.
+int Usage(const char* message, FILE* out = stderr) {
+  if (message) std::fprintf(out, "tolvane_demo: %s\n", message);
+  std::fprintf(out,
+               "usage: tolvane_demo [--headless] [--frames N] [--screenshot FILE] [--root REPOSITORY]\n");
+  return 2;
+}
+
+bool ParseCount(const char* text, long* out) {
+  char* end = nullptr;
+  errno = 0;
+  long value = std::strtol(text, &end, 10);
+  if (errno || end == text || *end || value <= 0) return false;
+  *out = value;
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   bool headless = false;
@@ -23,15 +45,16 @@ int main(int argc, char** argv) {
     if (a == "--headless") {
       headless = true;
     } else if (a == "--frames" && more) {
-      frames = std::strtol(argv[++i], nullptr, 10);
+      if (!ParseCount(argv[++i], &frames)) return Usage("--frames needs a positive number");
     } else if (a == "--screenshot" && more) {
       screenshot = argv[++i];
     } else if (a == "--root" && more) {
       root = argv[++i];
+    } else if (a == "--help" || a == "-h") {
+      Usage(nullptr, stdout);
+      return 0;
     } else {
-      std::fprintf(stderr, "usage: %s [--headless] [--frames N] [--screenshot FILE] [--root REPOSITORY]\n",
-                   argv[0]);
-      return 2;
+      return Usage(("unknown or incomplete option " + a).c_str());
     }
   }
   if (headless && frames < 0) frames = demo::kScreenshotFrame;
@@ -40,7 +63,7 @@ int main(int argc, char** argv) {
   if (!director->openView(demo::kFrameWidth, demo::kFrameHeight,
                           headless ? engine::Director::Display::kOffscreen : engine::Director::Display::kAuto,
                           "tolvane demo")) {
-    std::fprintf(stderr, "cannot open a view\n");
+    std::fprintf(stderr, "tolvane_demo: cannot open a view\n");
     return 1;
   }
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -48,7 +71,7 @@ int main(int argc, char** argv) {
                  std::strcmp(driver, "dummy") != 0;
   if (!headless && !display) {
     // No display here: draw the usual frames offscreen instead of looping forever.
-    std::fprintf(stderr, "no display: drawing %d frames offscreen\n", demo::kScreenshotFrame);
+    std::fprintf(stderr, "tolvane_demo: no display, drawing %d frames offscreen\n", demo::kScreenshotFrame);
     if (frames < 0) frames = demo::kScreenshotFrame;
   }
   demo::SetUpEngine(root);
@@ -65,7 +88,7 @@ int main(int argc, char** argv) {
     director->run();
   }
   if (!screenshot.empty() && !director->saveScreenshot(screenshot)) {
-    std::fprintf(stderr, "cannot save %s\n", screenshot.c_str());
+    std::fprintf(stderr, "tolvane_demo: cannot save %s\n", screenshot.c_str());
     return 1;
   }
   return 0;

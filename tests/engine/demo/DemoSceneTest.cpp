@@ -65,10 +65,8 @@ class DemoSceneTest : public ::testing::Test {
 
 TEST_F(DemoSceneTest, HeadlessFrameMatchesTheReferenceImage) {
   for (int i = 0; i < demo::kScreenshotFrame; ++i) Director::getInstance()->mainLoop();
-  // Left in the build folder for a look when the comparison fails.
-  char cwd[4096];
-  ASSERT_TRUE(::getcwd(cwd, sizeof cwd));
-  const std::string shot = std::string(cwd) + "/demo.png";
+  // Left in the build folder for a look when the comparison fails, wherever the test runs from.
+  const std::string shot = std::string(TOLVANE_DEMO_OUTPUT_DIR) + "/demo.png";
   ASSERT_TRUE(Director::getInstance()->saveScreenshot(shot));
 
   Image got, want;

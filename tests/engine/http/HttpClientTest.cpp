@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -213,12 +214,52 @@ void RunFrames() {
   }
 }
 
+// Sets an environment variable (or clears it, for nullptr) while it lives.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : m_name(name) {
+    const char* old = std::getenv(name);
+    m_had = old != nullptr;
+    if (old) m_old = old;
+    set(value);
+  }
+  ~ScopedEnv() { set(m_had ? m_old.c_str() : nullptr); }
+  void set(const char* value) {
+    if (value) {
+      setenv(m_name.c_str(), value, 1);
+    } else {
+      unsetenv(m_name.c_str());
+    }
+  }
+
+ private:
+  std::string m_name;
+  std::string m_old;
+  bool m_had = false;
+};
+
+// A loopback port that nothing listens on.
+int ClosedPort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(s);
+  return ntohs(addr.sin_port);
+}
+
+// The client takes its proxy from the environment as libcurl does; the loopback server is never
+// behind one, so these tests keep it off a proxy the machine may have set.
 class HttpClientTest : public ::testing::Test {
  protected:
   void TearDown() override {
     HttpClient::destroyInstance();
     engine::AutoreleasePool::getInstance()->clear();
   }
+  ScopedEnv noProxy{"no_proxy", "127.0.0.1,localhost"};
   LoopbackServer server;
 };
 
@@ -283,18 +324,7 @@ TEST_F(HttpClientTest, TheTargetLivesUntilItsRequestEnds) {
 }
 
 TEST_F(HttpClientTest, OnlyACompletedTransferWithA2xxStatusSucceeds) {
-  int closedPort = 0;
-  {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-    closedPort = ntohs(addr.sin_port);
-    close(s);
-  }
+  const int closedPort = ClosedPort();
   struct Case {
     const char* tag;
     std::string url;
@@ -340,4 +370,27 @@ TEST_F(HttpClientTest, TwoRequestsAreInFlightAtOnce) {
   ASSERT_EQ(2u, target.got.size());
   EXPECT_TRUE(target.got[0].ok && target.got[1].ok);
   EXPECT_TRUE(server.bothWaitersOpenAtOnce());
+}
+
+TEST_F(HttpClientTest, AProxyFromTheEnvironmentIsUsedExceptForNoProxyHosts) {
+  // The proxy is a loopback port nobody answers on: a request sent through it fails.
+  const std::string proxy = "http://127.0.0.1:" + std::to_string(ClosedPort());
+  ScopedEnv httpProxy("http_proxy", proxy.c_str());
+  ScopedEnv upperNoProxy("NO_PROXY", nullptr);
+  Target target;
+  HttpClient* client = HttpClient::getInstance();
+
+  noProxy.set(nullptr);
+  client->send(MakeRequest(HttpRequest::Method::kGet, server.url("/hello"), "via proxy", &target));
+  RunFrames();
+  noProxy.set("localhost, 127.0.0.1");
+  client->send(MakeRequest(HttpRequest::Method::kGet, server.url("/hello"), "direct", &target));
+  RunFrames();
+
+  ASSERT_EQ(2u, target.got.size());
+  EXPECT_FALSE(target.got[0].ok);
+  EXPECT_NE("", target.got[0].error);
+  EXPECT_TRUE(target.got[1].ok) << target.got[1].error;
+  EXPECT_EQ("hello", target.got[1].body);
+  EXPECT_EQ(1u, server.seen().size());
 }

@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "engine/log/Log.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -47,4 +53,29 @@ TEST(Log, CaptureEndsAndRestoresThePreviousSink) {
   LOGI("outer");
   engine::log::SetSink(previous);
   EXPECT_EQ(outer, std::vector<std::string>{"outer"});
+}
+
+// Without a capture, lines go to standard error; a text that ends in its own line break gets no
+// second one (the Java entries log that way), every other text gets one.
+TEST(Log, StderrEndsEachLineOnce) {
+  testsupport::TempDir dir;
+  const std::string path = dir.file("stderr.txt");
+  std::fflush(stderr);
+  int saved = ::dup(2);
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_GE(fd, 0);
+  ::dup2(fd, 2);
+  ::close(fd);
+  LOGI("---------------Java_entry\n");
+  LOGI("plain");
+  LOGI("%s", "");
+  engine::log::EngineLog("two\nlines");
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  EXPECT_EQ(testsupport::ReadFile(path),
+            "I/libtolvane: ---------------Java_entry\n"
+            "I/libtolvane: plain\n"
+            "I/libtolvane: \n"
+            "D/tolvane-engine: two\nlines\n");
 }

@@ -307,8 +307,7 @@ TEST_F(LayoutTest, MalformedLayoutsGiveNullAndOneLogLine) {
       "{\"root\": {\"kind\": \"container\", \"children\": {}}}",
       "{\"root\": {\"kind\": \"container\", \"children\": [{\"kind\": \"button\", \"visible\": 1}]}}",
       "{\"root\": {\"kind\": \"loadingbar\", \"direction\": \"up\"}}",
-      "{\"root\": {\"kind\": \"widget\"}, \"animations\": [{\"name\": \"A\", \"tracks\": [{\"widget\": "
-      "\"x\"}]}]}",
+      R"({"root": {"kind": "widget"}, "animations": [{"name": "A", "tracks": [{"widget": "x"}]}]})",
       "{\"root\": {\"kind\": \"widget\", \"color\": [1, 2]}}",
   };
   for (const char* text : cases) {
