@@ -130,7 +130,14 @@ void SdlCanvas::drawTriangles(const Texture2D* texture, const CanvasVertex* vert
     SDL_SetTextureBlendMode(t, mode);
   else
     SDL_SetRenderDrawBlendMode(m_renderer, mode);
-  SDL_RenderGeometry(m_renderer, t, out.data(), vertexCount, indices, indexCount);
+  if (SDL_RenderGeometry(m_renderer, t, out.data(), vertexCount, indices, indexCount) != 0) {
+    // SDL drops the whole list for one bad vertex; say so once instead of drawing nothing silently.
+    if (!m_refusalLogged) {
+      m_refusalLogged = true;
+      log::EngineLog("SdlCanvas: a draw of %d triangles was refused: %s", indexCount / 3, SDL_GetError());
+    }
+    return;
+  }
   countDraw();
 }
 

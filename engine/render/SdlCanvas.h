@@ -52,6 +52,7 @@ class SdlCanvas : public Canvas {
   Image m_lastFrame;
   bool m_haveFrame = false;
   bool m_keepFrames = false;
+  bool m_refusalLogged = false;  // a refused draw is logged once per canvas
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include "engine/render/Canvas.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 
 namespace engine {
 namespace tilemap {
@@ -20,6 +19,15 @@ void CornerTexels(const TMXIntRect& r, const Texture2D* texture, Vec2 uv[4]) {
   const float left = r.x / tw, right = (r.x + r.width) / tw, top = r.y / th, bottom = (r.y + r.height) / th;
   uv[0] = {left, bottom}, uv[1] = {right, bottom}, uv[2] = {left, top}, uv[3] = {right, top};
 }
+
+}  // namespace
+
+bool TileRectInside(const TMXIntRect& r, const Texture2D* texture) {
+  return texture && r.x >= 0 && r.y >= 0 && r.width > 0 && r.height > 0 &&
+         r.x + r.width <= texture->getPixelsWide() && r.y + r.height <= texture->getPixelsHigh();
+}
+
+namespace {
 
 // A copy of the tile-set picture with every tile mirrored in its own place, the way Tiled applies
 // the flags: the diagonal flip first, then the horizontal, then the vertical one. Drawing mirrored
@@ -65,27 +73,19 @@ class TMXTileSprite : public Sprite {
 }  // namespace
 
 TMXLayer* TMXLayer::create(TMXLayerInfo info, const std::vector<TMXTilesetInfo>& tilesets,
-                           const Size& mapTileSize) {
-  TMXLayer* layer = new TMXLayer(std::move(info), tilesets, mapTileSize);
+                           const std::vector<Texture2D*>& textures, const Size& mapTileSize) {
+  TMXLayer* layer = new TMXLayer(std::move(info), tilesets, textures, mapTileSize);
   layer->autorelease();
   return layer;
 }
 
-TMXLayer::TMXLayer(TMXLayerInfo info, const std::vector<TMXTilesetInfo>& tilesets, const Size& mapTileSize)
+TMXLayer::TMXLayer(TMXLayerInfo info, const std::vector<TMXTilesetInfo>& tilesets,
+                   const std::vector<Texture2D*>& textures, const Size& mapTileSize)
     : m_info(std::move(info)), m_tilesets(tilesets), m_mapTileSize(mapTileSize) {
   m_tiles.assign(m_info.gids.size(), nullptr);
-  std::vector<bool> used(m_tilesets.size(), false);
-  for (uint32_t gid : m_info.gids) {
-    int set = tilesetIndex(gid);
-    if (set >= 0) used[size_t(set)] = true;
-  }
-  // Only the sets this layer draws from get loaded.
   for (size_t i = 0; i < m_tilesets.size(); ++i) {
-    Texture2D* texture = used[i] ? TextureCache::getInstance()->addImage(m_tilesets[i].imagePath) : nullptr;
-    if (texture) {
-      texture->retain();
-      texture->setAntiAliased(false);  // tiles are pixel art laid edge to edge
-    }
+    Texture2D* texture = i < textures.size() ? textures[i] : nullptr;
+    if (texture) texture->retain();
     m_textures.push_back(texture);
   }
   setContentSize(Size(m_info.width * mapTileSize.width, m_info.height * mapTileSize.height));
@@ -207,7 +207,10 @@ void TMXLayer::draw(Canvas* canvas, const AffineTransform& transform) {
   for (size_t i = 0; i < m_info.gids.size(); ++i) {
     if (Sprite* tile = m_tiles[i]) {
       const Texture2D* texture = tile->getTexture();
-      if (!tile->isVisible() || !texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0)
+      const Rect& rect = tile->getTextureRect();
+      if (!tile->isVisible() || !TileRectInside(TMXIntRect{int(rect.origin.x), int(rect.origin.y),
+                                                           int(rect.size.width), int(rect.size.height)},
+                                                texture))
         continue;
       const Color3B& own = tile->getColor();
       const Color4B c(uint8_t(own.r * color.r / 255), uint8_t(own.g * color.g / 255),
@@ -219,9 +222,9 @@ void TMXLayer::draw(Canvas* canvas, const AffineTransform& transform) {
     const int set = tilesetIndex(m_info.gids[i]);
     if (set < 0) continue;
     Texture2D* texture = textureFor(set, m_info.flags[i]);
-    if (!texture || texture->getPixelsWide() <= 0 || texture->getPixelsHigh() <= 0) continue;
     const TMXTilesetInfo& ts = m_tilesets[size_t(set)];
     const TMXIntRect r = ts.rectForGid(m_info.gids[i]);
+    if (!TileRectInside(r, texture)) continue;  // the map reported it when it loaded
     const Vec2 o = cellOrigin(int(i) % m_info.width, int(i) / m_info.width, ts);
     add(texture, Rect(float(r.x), float(r.y), float(r.width), float(r.height)),
         AffineTransform::translation(o.x, o.y).concat(transform), color, false, false);

@@ -1,7 +1,9 @@
 #pragma once
 // A tile layer. Cells are drawn straight from the layer's data; a cell gets its own sprite only when
 // someone asks for it (tileAt), and from then on the sprite's visibility, colour, opacity and place
-// decide how the cell is drawn. The layer still draws every cell in one list per texture.
+// decide how the cell is drawn. The layer still draws every cell in one list per texture; a cell whose
+// picture lies outside its tile set's image (a tile count that runs past the picture) is skipped, so
+// it cannot spoil the rest of the list.
 
 #include <map>
 #include <utility>
@@ -17,11 +19,16 @@ class Texture2D;
 
 namespace tilemap {
 
+// True when the picture rect lies wholly inside the texture; the renderer refuses a texel outside.
+bool TileRectInside(const TMXIntRect& r, const Texture2D* texture);
+
 class TMXLayer : public Node {
  public:
-  // Autoreleased. The sets are the map's; each cell draws from the set its gid falls in.
+  // Autoreleased. The sets are the map's; each cell draws from the set its gid falls in. textures
+  // holds one picture per set (null where it did not load); the map loads them once for all its
+  // layers.
   static TMXLayer* create(TMXLayerInfo info, const std::vector<TMXTilesetInfo>& tilesets,
-                          const Size& mapTileSize);
+                          const std::vector<Texture2D*>& textures, const Size& mapTileSize);
   ~TMXLayer() override;
 
   const std::string& getLayerName() const { return m_info.name; }
@@ -47,7 +54,8 @@ class TMXLayer : public Node {
   void draw(Canvas* canvas, const AffineTransform& transform) override;
 
  private:
-  TMXLayer(TMXLayerInfo info, const std::vector<TMXTilesetInfo>& tilesets, const Size& mapTileSize);
+  TMXLayer(TMXLayerInfo info, const std::vector<TMXTilesetInfo>& tilesets,
+           const std::vector<Texture2D*>& textures, const Size& mapTileSize);
   int cellIndex(const Vec2& cell) const;
   // Index into m_tilesets of the set that draws gid; -1 when none.
   int tilesetIndex(uint32_t gid) const;

@@ -77,7 +77,9 @@ struct TMXImageLayerInfo : TMXLayerCommon {
 
 struct TMXObjectGroupInfo : TMXLayerCommon {
   // Each object: every attribute and property as text; "x" and "y" are its lower-left corner in map
-  // pixels with y up. Polylines and polygons carry their point list under "points".
+  // pixels with y up. Polylines and polygons carry their point list under "points" exactly as Tiled
+  // saves it: offsets from the object's own x, y with y pointing DOWN, not turned up like the
+  // object's y. Mind the sign when placing them.
   std::vector<PropertyMap> objects;
 };
 

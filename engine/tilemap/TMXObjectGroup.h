@@ -18,7 +18,8 @@ class TMXObjectGroup : public Ref {
   const PropertyMap& getProperties() const { return m_info.properties; }
   // The group property's text; empty when absent.
   std::string propertyNamed(const std::string& name) const;
-  // In file order. "x" and "y" are the lower-left corner in map pixels, y up.
+  // In file order. "x" and "y" are the lower-left corner in map pixels, y up. A polyline's or
+  // polygon's "points" stay as Tiled writes them: relative to the object, y down.
   const std::vector<PropertyMap>& getObjects() const { return m_info.objects; }
   // The first object whose "name" is the text; null when none.
   const PropertyMap* objectNamed(const std::string& name) const;

@@ -1,5 +1,10 @@
 #include "engine/tilemap/TMXTiledMap.h"
 
+#include <set>
+
+#include "engine/log/Log.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -25,14 +30,76 @@ TMXTiledMap::~TMXTiledMap() {
   for (TMXObjectGroup* g : m_objectGroups) g->release();
 }
 
+namespace {
+
+// The pictures of the sets some layer draws from, each loaded once for the whole map. A missing
+// picture makes one line for the map, not one per layer.
+std::vector<Texture2D*> LoadSetTextures(const TMXMapInfo& info) {
+  std::vector<bool> used(info.tilesets.size(), false);
+  for (const TMXLayerInfo& layer : info.layers) {
+    for (uint32_t gid : layer.gids) {
+      const int set = TilesetIndexForGid(info.tilesets, gid);
+      if (set >= 0) used[size_t(set)] = true;
+    }
+  }
+  std::vector<Texture2D*> textures(info.tilesets.size(), nullptr);
+  std::string missing;
+  for (size_t i = 0; i < info.tilesets.size(); ++i) {
+    if (!used[i]) continue;
+    const std::string& path = info.tilesets[i].imagePath;
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* texture = cache->textureForKey(path);
+    if (!texture && FileUtils::getInstance()->isFileExist(path)) texture = cache->addImage(path);
+    if (!texture) {
+      if (missing.find(path) == std::string::npos) missing += (missing.empty() ? "" : ", ") + path;
+      continue;
+    }
+    texture->setAntiAliased(false);  // tiles are pixel art laid edge to edge
+    textures[i] = texture;
+  }
+  if (!missing.empty())
+    log::EngineLog("TMX map %s: tile-set image not loaded: %s; its tiles are not drawn", info.path.c_str(),
+                   missing.c_str());
+  return textures;
+}
+
+// One line per map for cells no tile set holds, and one for cells whose picture lies outside their
+// set's image; those cells are drawn as empty.
+void ReportBadGids(const TMXMapInfo& info, const std::vector<Texture2D*>& textures) {
+  std::set<uint32_t> unknown, outside;
+  for (const TMXLayerInfo& layer : info.layers) {
+    for (uint32_t gid : layer.gids) {
+      if (gid == 0) continue;
+      const int set = TilesetIndexForGid(info.tilesets, gid);
+      if (set < 0) {
+        unknown.insert(gid);
+      } else if (textures[size_t(set)] &&
+                 !TileRectInside(info.tilesets[size_t(set)].rectForGid(gid), textures[size_t(set)])) {
+        outside.insert(gid);
+      }
+    }
+  }
+  auto report = [&](const std::set<uint32_t>& gids, const char* what) {
+    if (gids.empty()) return;
+    log::EngineLog("TMX map %s: gid %u %s (%d gid(s) in all); those cells are skipped", info.path.c_str(),
+                   *gids.begin(), what, int(gids.size()));
+  };
+  report(unknown, "is in no tile set");
+  report(outside, "lies outside its tile-set image");
+}
+
+}  // namespace
+
 bool TMXTiledMap::initWithInfo(std::unique_ptr<TMXMapInfo> info) {
   m_mapSize = Size(float(info->width), float(info->height));
   m_tileSize = Size(float(info->tileWidth), float(info->tileHeight));
   m_properties = info->properties;
   setContentSize(Size(m_mapSize.width * m_tileSize.width, m_mapSize.height * m_tileSize.height));
+  const std::vector<Texture2D*> textures = LoadSetTextures(*info);
+  ReportBadGids(*info, textures);
   for (TMXLayerInfo& layerInfo : info->layers) {
     const int z = layerInfo.order;
-    TMXLayer* layer = TMXLayer::create(std::move(layerInfo), info->tilesets, m_tileSize);
+    TMXLayer* layer = TMXLayer::create(std::move(layerInfo), info->tilesets, textures, m_tileSize);
     addChild(layer, z);
     m_layers.push_back(layer);
   }

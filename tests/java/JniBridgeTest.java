@@ -69,7 +69,7 @@ public class JniBridgeTest {
         "JNI: a string holding a NUL character was refused",
         "JNI: showFullADChartboostInterstitial threw an exception",
         "IllegalStateException: desktop: Velomir.showFullADChartboostInterstitial asked to fail",
-        "I/libtolvane: game world launched",
+        "I/libtolvane: Game Initialize Success",
         "XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX",
         "I/libtolvane: ---------------Java_org_gm_lib_GlintmossLib_nativeOnBackKeyDown",
         "I/libtolvane: ---------------Java_org_gm_lib_GlintmossLib_nativeKeyVolumeUp ",

@@ -95,7 +95,7 @@ TEST(AndroidApp, LifeFromFirstInitialisationToDone) {
   ASSERT_TRUE(gm::GameWorld::HasInstance());
   gm::GameWorld* world = gm::GameWorld::Instance();
   EXPECT_EQ(AndroidApp::Get().GetWorld(), world);
-  EXPECT_TRUE(cap.Has("game world launched"));
+  EXPECT_TRUE(cap.Has("Game Initialize Success"));
   EXPECT_EQ(director->getLoopHandler(), AppDelegate::sharedApplication());
   EXPECT_EQ(director->getView().getDesignResolutionSize().width, 1280);
   EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
@@ -111,7 +111,7 @@ TEST(AndroidApp, LifeFromFirstInitialisationToDone) {
     EXPECT_EQ(gm::GameWorld::Instance(), world);
     EXPECT_EQ(foreground.count, 1);
     EXPECT_EQ(resets, 1);
-    EXPECT_FALSE(cap.Has("game world launched"));
+    EXPECT_FALSE(cap.Has("Game Initialize Success"));
     EXPECT_EQ(AndroidApp::Get().Width(), 960);
   }
   director->setGraphicsResetHook(nullptr);
@@ -141,7 +141,9 @@ TEST(AndroidApp, LifeFromFirstInitialisationToDone) {
   EXPECT_TRUE(cap.Has("---------------Java_org_gm_lib_GlintmossLib_nativeKeyVolumeUp 0.500000\n"));
   events->UnregisterHandler(gm::GE_VARIABLE_CHANGED, handler);
 
-  // Volume keys at the ends change nothing; below zero is not clamped.
+  // Volume keys at the ends change nothing; below zero is not clamped. The main state's first music
+  // request (on its first tick) reads the saved volume into both, so let it pass first.
+  for (int i = 0; i < 3; ++i) AndroidJNI::Render();
   struct Key {
     bool up;
     float before;

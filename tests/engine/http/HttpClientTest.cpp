@@ -1,15 +1,7 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <cstdlib>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +12,7 @@
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpRequest.h"
 #include "engine/http/HttpResponse.h"
+#include "support/LoopbackHttpServer.h"
 
 using engine::http::HttpClient;
 using engine::http::HttpRequest;
@@ -27,146 +20,43 @@ using engine::http::HttpResponse;
 
 namespace {
 
-// A tiny HTTP/1.1 server on 127.0.0.1 and an ephemeral port; one thread per connection, every wait
-// bounded so that a broken client cannot hang the test.
+// The answers of these tests, by path, from the shared loopback server.
 class LoopbackServer {
  public:
-  struct Seen {
-    std::string method;
-    std::string path;
-    std::string body;
-  };
+  using Seen = testsupport::LoopbackHttpServer::Request;
+  using Reply = testsupport::LoopbackHttpServer::Reply;
 
   LoopbackServer() {
-    m_listen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    int one = 1;
-    setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (bind(m_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(m_listen, 16) != 0) {
-      ADD_FAILURE() << "cannot listen on 127.0.0.1";
-      return;
-    }
-    socklen_t len = sizeof addr;
-    getsockname(m_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-    m_port = ntohs(addr.sin_port);
-    m_acceptor = std::thread([this] { acceptLoop(); });
+    if (!m_server.ok()) ADD_FAILURE() << "cannot listen on 127.0.0.1";
   }
-
-  ~LoopbackServer() {
-    m_stop = true;
-    m_cv.notify_all();
-    m_acceptor.join();
-    for (std::thread& t : m_connections) t.join();
-    close(m_listen);
-  }
-
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
-  }
-
-  std::vector<Seen> seen() {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_seen;
-  }
+  std::string url(const std::string& path) const { return m_server.url(path); }
+  std::vector<Seen> seen() { return m_server.seen(); }
   bool bothWaitersOpenAtOnce() const { return m_bothOpen; }
 
  private:
-  void acceptLoop() {
-    while (!m_stop) {
-      pollfd p{m_listen, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      int fd = accept(m_listen, nullptr, nullptr);
-      if (fd >= 0) m_connections.emplace_back([this, fd] { serve(fd); });
+  Reply answer(const Seen& req) {
+    if (req.path == "/hello") return Reply{200, "hello"};
+    if (req.path == "/echo") return Reply{200, req.body};
+    if (req.path == "/big") return Reply{200, std::string(2000, 'x')};
+    if (req.path == "/big-unsized") return Reply{200, std::string(2000, 'x'), false};
+    if (req.path == "/wait-a" || req.path == "/wait-b") {
+      // Holds the answer until the other waiter has arrived too (at most a few seconds).
+      ++m_waiting;
+      m_server.notifyAll();
+      if (m_server.waitFor([this] { return m_waiting >= 2; }, std::chrono::seconds(5))) m_bothOpen = true;
+      return Reply{200, req.path};
     }
-  }
-
-  // Reads until the headers and Content-Length bytes are in, or the time is up.
-  bool readRequest(int fd, Seen* out) {
-    std::string data;
-    char buf[4096];
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    size_t headerEnd = std::string::npos;
-    size_t want = 0;
-    while (!m_stop && std::chrono::steady_clock::now() < deadline) {
-      if (headerEnd != std::string::npos && data.size() >= headerEnd + 4 + want) break;
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 50) <= 0) continue;
-      ssize_t n = recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) return false;
-      data.append(buf, static_cast<size_t>(n));
-      if (data[0] < 'A' || data[0] > 'Z') return false;  // not HTTP (a TLS hello, say)
-      if (headerEnd == std::string::npos && (headerEnd = data.find("\r\n\r\n")) != std::string::npos) {
-        size_t cl = data.find("Content-Length: ");
-        if (cl != std::string::npos && cl < headerEnd) want = std::stoul(data.substr(cl + 16));
-      }
+    if (req.path == "/stall") {
+      m_server.waitFor([] { return false; }, std::chrono::seconds(5));
+      return Reply{200, "", true, false};
     }
-    if (headerEnd == std::string::npos) return false;
-    size_t sp1 = data.find(' ');
-    size_t sp2 = data.find(' ', sp1 + 1);
-    out->method = data.substr(0, sp1);
-    out->path = data.substr(sp1 + 1, sp2 - sp1 - 1);
-    out->body = data.substr(headerEnd + 4, want);
-    return true;
+    return Reply{404, "nope"};
   }
 
-  static void reply(int fd, int status, const std::string& body, bool withLength = true) {
-    std::string head = "HTTP/1.1 " + std::to_string(status) + (status == 200 ? " OK" : " Not Found") + "\r\n";
-    head += withLength ? "Content-Length: " + std::to_string(body.size()) + "\r\n" : std::string();
-    head += "Connection: close\r\n\r\n";
-    std::string all = head + body;
-    send(fd, all.data(), all.size(), MSG_NOSIGNAL);
-  }
-
-  // Holds the answer until the other waiter has arrived too (at most a few seconds).
-  void waitForPartner(const std::string& path) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    ++m_waiting;
-    m_cv.notify_all();
-    bool met = m_cv.wait_for(lock, std::chrono::seconds(5), [this] { return m_waiting >= 2 || m_stop; });
-    if (met && m_waiting >= 2) m_bothOpen = true;
-  }
-
-  void serve(int fd) {
-    Seen req;
-    if (readRequest(fd, &req)) {
-      {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_seen.push_back(req);
-      }
-      if (req.path == "/hello") {
-        reply(fd, 200, "hello");
-      } else if (req.path == "/echo") {
-        reply(fd, 200, req.body);
-      } else if (req.path == "/big") {
-        reply(fd, 200, std::string(2000, 'x'));
-      } else if (req.path == "/big-unsized") {
-        reply(fd, 200, std::string(2000, 'x'), false);
-      } else if (req.path == "/wait-a" || req.path == "/wait-b") {
-        waitForPartner(req.path);
-        reply(fd, 200, req.path);
-      } else if (req.path == "/stall") {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_cv.wait_for(lock, std::chrono::seconds(5), [this] { return m_stop.load(); });
-      } else {
-        reply(fd, 404, "nope");
-      }
-    }
-    close(fd);
-  }
-
-  int m_listen = -1;
-  int m_port = 0;
-  std::atomic<bool> m_stop{false};
-  std::thread m_acceptor;
-  std::vector<std::thread> m_connections;
-  std::mutex m_mutex;
-  std::condition_variable m_cv;
-  std::vector<Seen> m_seen;
-  int m_waiting = 0;
+  std::atomic<int> m_waiting{0};
   std::atomic<bool> m_bothOpen{false};
+  // Last, so that its threads are gone before the rest.
+  testsupport::LoopbackHttpServer m_server{[this](const Seen& req) { return answer(req); }};
 };
 
 // The callback target: records what arrived and on which thread.
@@ -214,43 +104,6 @@ void RunFrames() {
   }
 }
 
-// Sets an environment variable (or clears it, for nullptr) while it lives.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : m_name(name) {
-    const char* old = std::getenv(name);
-    m_had = old != nullptr;
-    if (old) m_old = old;
-    set(value);
-  }
-  ~ScopedEnv() { set(m_had ? m_old.c_str() : nullptr); }
-  void set(const char* value) {
-    if (value) {
-      setenv(m_name.c_str(), value, 1);
-    } else {
-      unsetenv(m_name.c_str());
-    }
-  }
-
- private:
-  std::string m_name;
-  std::string m_old;
-  bool m_had = false;
-};
-
-// A loopback port that nothing listens on.
-int ClosedPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(s);
-  return ntohs(addr.sin_port);
-}
-
 // The client takes its proxy from the environment as libcurl does; the loopback server is never
 // behind one, so these tests keep it off a proxy the machine may have set.
 class HttpClientTest : public ::testing::Test {
@@ -259,7 +112,7 @@ class HttpClientTest : public ::testing::Test {
     HttpClient::destroyInstance();
     engine::AutoreleasePool::getInstance()->clear();
   }
-  ScopedEnv noProxy{"no_proxy", "127.0.0.1,localhost"};
+  testsupport::ScopedEnv noProxy{"no_proxy", "127.0.0.1,localhost"};
   LoopbackServer server;
 };
 
@@ -324,7 +177,7 @@ TEST_F(HttpClientTest, TheTargetLivesUntilItsRequestEnds) {
 }
 
 TEST_F(HttpClientTest, OnlyACompletedTransferWithA2xxStatusSucceeds) {
-  const int closedPort = ClosedPort();
+  const int closedPort = testsupport::ClosedLoopbackPort();
   struct Case {
     const char* tag;
     std::string url;
@@ -374,9 +227,9 @@ TEST_F(HttpClientTest, TwoRequestsAreInFlightAtOnce) {
 
 TEST_F(HttpClientTest, AProxyFromTheEnvironmentIsUsedExceptForNoProxyHosts) {
   // The proxy is a loopback port nobody answers on: a request sent through it fails.
-  const std::string proxy = "http://127.0.0.1:" + std::to_string(ClosedPort());
-  ScopedEnv httpProxy("http_proxy", proxy.c_str());
-  ScopedEnv upperNoProxy("NO_PROXY", nullptr);
+  const std::string proxy = "http://127.0.0.1:" + std::to_string(testsupport::ClosedLoopbackPort());
+  testsupport::ScopedEnv httpProxy("http_proxy", proxy.c_str());
+  testsupport::ScopedEnv upperNoProxy("NO_PROXY", nullptr);
   Target target;
   HttpClient* client = HttpClient::getInstance();
 

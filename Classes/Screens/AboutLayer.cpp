@@ -1,0 +1,11 @@
+#include "Classes/Screens/AboutLayer.h"
+
+AboutLayer* AboutLayer::sme = nullptr;
+
+AboutLayer::AboutLayer() {
+  sme = this;
+}
+
+AboutLayer::~AboutLayer() {
+  if (sme == this) sme = nullptr;
+}

@@ -1,0 +1,513 @@
+#include "Classes/World/CFactory.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Classes/Logic/CDataStatic.h"
+#include "Classes/Logic/SpriteEnum.h"
+#include "Classes/Logic/pro/CEntityProperty.h"
+#include "Classes/Sprite/CGlobalEffectSprite.h"
+#include "Classes/Sprite/CSprite.h"
+#include "Ombrix/ombrix2d/gmModel2d.h"
+#include "Ombrix/ombrix2d/gmOmbrix.h"
+#include "engine/log/Log.h"
+
+b2World* CFactory::b2world = nullptr;
+CTemplateGather CFactory::entitygather;
+CTemplateGather CFactory::ms_localSpriteGather;
+CTemplateGather CFactory::ms_globalSpriteGather;
+CSprite* CFactory::spc = nullptr;
+const char* const CFactory::kHeroTemplateName = "Kip Ruun";
+
+// --- the class tables ---
+//
+// The one place that maps a kind and subkind to an actor class. A class that is not built yet has a
+// null maker: create_sprite then answers null with one log line. When a class lands, include its
+// header and put Make<TheClass> in its row.
+
+namespace {
+
+typedef CSprite* (*SpriteMaker)(long long id, int type, int job, int extra, CEntityProperty* property);
+
+template <class T>
+CSprite* Make(long long id, int type, int job, int extra, CEntityProperty* property) {
+  return new T(id, type, job, extra, property);
+}
+
+struct SpriteClass {
+  const char* name;
+  SpriteMaker make;  // null until the class is built
+};
+
+// Hero, stage objects, bullets and effect sprites.
+const SpriteClass kCharacterSprite = {"CCharacterSprite", nullptr};
+const SpriteClass kTransmitSpriteBasic = {"CTransmitSpriteBasic", nullptr};
+const SpriteClass kBulletSprite = {"CBulletSprite", nullptr};
+const SpriteClass kGlobalEffectSprite = {"CGlobalEffectSprite", &Make<CGlobalEffectSprite>};
+const SpriteClass kNPCSpriteBasic = {"CNPCSpriteBasic", nullptr};
+const SpriteClass kNPCSpriteEffect = {"CNPCSpriteEffect", nullptr};
+const SpriteClass kNPCSpriteOceanCurrent = {"CNPCSpriteOceanCurrent", nullptr};
+const SpriteClass kNPCSpriteOceanCurrentSwitch = {"CNPCSpriteOceanCurrentSwitch", nullptr};
+const SpriteClass kNPCSpriteInfection = {"CNPCSpriteInfection", nullptr};
+const SpriteClass kNPCSpriteFengCheSwitch = {"CNPCSpriteFengCheSwitch", nullptr};
+const SpriteClass kNPCSpriteStateBarrier = {"CNPCSpriteStateBarrier", nullptr};
+const SpriteClass kNPCSpriteStateBarrierBrick = {"CNPCSpriteStateBarrierBrick", nullptr};
+const SpriteClass kNPCSpriteStateBarrierBrickSonCoin = {"CNPCSpriteStateBarrierBrick_SonCoin", nullptr};
+// Monsters and hazards.
+const SpriteClass kMonsterFishFriendShoot = {"CMonsterFishFriendShoot", nullptr};
+const SpriteClass kMonsterFishYelly = {"CMonsterFishYelly", nullptr};
+const SpriteClass kMonsterFishEnemyShiFuYu = {"CMonsterFishEnemyShiFuYu", nullptr};
+const SpriteClass kMonsterGasBottle = {"CMonsterGasBottle", nullptr};
+const SpriteClass kMonsterSceneScoreStar = {"CMonsterSceneScoreStar", nullptr};
+const SpriteClass kMonsterSceneShuiLei = {"CMonsterSceneShuiLei", nullptr};
+const SpriteClass kMonsterSceneShuiCi = {"CMonsterSceneShuiCi", nullptr};
+const SpriteClass kMonsterSceneWuZei = {"CMonsterSceneWuZei", nullptr};
+const SpriteClass kMonsterSceneXiangPiLei = {"CMonsterSceneXiangPiLei", nullptr};
+const SpriteClass kMonsterSceneDaTou = {"CMonsterSceneDaTou", nullptr};
+const SpriteClass kMonsterSceneQiangDing = {"CMonsterSceneQiangDing", nullptr};
+const SpriteClass kMonsterSceneFengChe = {"CMonsterSceneFengChe", nullptr};
+const SpriteClass kMonsterSceneBarrier = {"CMonsterSceneBarrier", nullptr};
+const SpriteClass kMonsterPombleDaTou = {"CMonsterPombleDaTou", nullptr};
+
+struct JobRow {
+  int first;
+  int last;
+  const SpriteClass* cls;
+};
+
+// Kind 5; any subkind not listed is a CNPCSpriteBasic.
+const JobRow kNpcRows[] = {
+    {JOB_NPC_EFFECT, JOB_NPC_EFFECT, &kNPCSpriteEffect},
+    {JOB_NPC_OCEANCURRENT_HOT, JOB_NPC_OCEANCURRENT_HOT, &kNPCSpriteOceanCurrent},
+    {JOB_NPC_OCEANCURRENT_SWITCH, JOB_NPC_OCEANCURRENT_SWITCH, &kNPCSpriteOceanCurrentSwitch},
+    {JOB_NPC_INFECTION, JOB_NPC_INFECTION, &kNPCSpriteInfection},
+    {JOB_NPC_FENGCHE_SWITCH, JOB_NPC_FENGCHE_SWITCH, &kNPCSpriteFengCheSwitch},
+    {JOB_NPC_POMBLE_STATE_BARRIER_GROUNDNAIL, JOB_NPC_POMBLE_STATE_BARRIER_DEPLUSSPEED,
+     &kNPCSpriteStateBarrier},
+    {JOB_NPC_POMBLE_STATE_BARRIER_BULLETSTOCK, JOB_NPC_POMBLE_STATE_BARRIER_BULLETSTOCK,
+     &kNPCSpriteStateBarrier},
+    {JOB_NPC_POMBLE_STATE_BARRIER_MYSTERY, JOB_NPC_POMBLE_STATE_BARRIER_BRICK, &kNPCSpriteStateBarrierBrick},
+    {JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN_STATIC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN,
+     &kNPCSpriteStateBarrierBrickSonCoin},
+};
+
+// Kind 6; a subkind not listed has no class.
+const JobRow kOgreRows[] = {
+    {JOB_FISH_FRIEND_SHOOT, JOB_FISH_FRIEND_SHOOT, &kMonsterFishFriendShoot},
+    {JOB_FISH_ENEMY_YELLY, JOB_FISH_ENEMY_YELLY, &kMonsterFishYelly},
+    {JOB_FISH_ENEMY_SHIFUYU, JOB_FISH_ENEMY_SHIFUYU, &kMonsterFishEnemyShiFuYu},
+    {JOB_GASBOTTLE, JOB_GASBOTTLE, &kMonsterGasBottle},
+    {JOB_SCENE_SCORESTAR, JOB_SCENE_SCORESTAR, &kMonsterSceneScoreStar},
+    {JOB_SCENE_TOUCHDIE_ADD_LIFE, JOB_SCENE_TOUCHDIE_ADD_DEFEND, &kMonsterSceneScoreStar},
+    {JOB_SCENE_SHUILEI, JOB_SCENE_SHUILEI, &kMonsterSceneShuiLei},
+    {JOB_SCENE_SHUICI, JOB_SCENE_SHUICI, &kMonsterSceneShuiCi},
+    {JOB_SCENE_WUZEI, JOB_SCENE_WUZEI, &kMonsterSceneWuZei},
+    {JOB_SCENE_XIANGPILEI, JOB_SCENE_XIANGPILEI, &kMonsterSceneXiangPiLei},
+    {JOB_SCENE_DATOU, JOB_SCENE_DATOU, &kMonsterSceneDaTou},
+    {JOB_SCENE_QIANGDING, JOB_SCENE_QIANGDING, &kMonsterSceneQiangDing},
+    {JOB_SCENE_FENGCHE, JOB_SCENE_FENGCHE, &kMonsterSceneFengChe},
+    {JOB_SCENE_BARRIER, JOB_SCENE_BARRIER, &kMonsterSceneBarrier},
+    {70, 72, &kMonsterPombleDaTou},  // enemies of the tile scan
+    {80, 82, &kMonsterPombleDaTou},  // bosses
+};
+
+template <size_t N>
+const SpriteClass* FindRow(const JobRow (&rows)[N], int job) {
+  for (const JobRow& row : rows) {
+    if (job >= row.first && job <= row.last) return row.cls;
+  }
+  return nullptr;
+}
+
+// The class of a kind and subkind, or null when the game has none for it.
+const SpriteClass* ClassFor(int type, int job) {
+  switch (type) {
+    case TYPE_SPC:
+      return &kCharacterSprite;
+    case TYPE_NPC: {
+      const SpriteClass* cls = FindRow(kNpcRows, job);
+      return cls ? cls : &kNPCSpriteBasic;
+    }
+    case TYPE_OGRE:
+      return FindRow(kOgreRows, job);
+    case TYPE_TRANS:
+      return &kTransmitSpriteBasic;
+    case TYPE_ATTACK:
+      return job == JOB_FISH_BULLET ? &kBulletSprite : nullptr;
+    case TYPE_GLOBALEFFECT:
+      return &kGlobalEffectSprite;
+    default:
+      return nullptr;
+  }
+}
+
+// --- body changes that wait for the end of the step ---
+
+struct PendingChange {
+  b2Body* body;               // the body changed; null for a body still to be made
+  std::function<void()> run;  // emptied when its sprite goes away before the step ends
+  CSprite* owner;             // the sprite a body is made for, or null
+};
+
+b2BlockAllocator g_shapeAllocator;  // copies of the shapes of fixtures still to be made; outlives the list
+std::vector<PendingChange> g_changes;
+std::vector<b2Body*> g_dyingBodies;       // queued for destruction: later changes are dropped
+std::vector<b2Fixture*> g_dyingFixtures;  // the same for fixtures
+std::vector<CSprite*> g_pendingDeletes;
+
+template <class T>
+bool Contains(const std::vector<T>& v, const T& x) {
+  return std::find(v.begin(), v.end(), x) != v.end();
+}
+
+void Defer(b2Body* body, std::function<void()> run, CSprite* owner = nullptr) {
+  if (body && Contains(g_dyingBodies, body)) return;
+  g_changes.push_back(PendingChange{body, std::move(run), owner});
+}
+
+// A sprite that goes away during the step must not get a body after it.
+class PendingBodyGoneHook : public CSpriteGoneListener {
+ public:
+  void OnSpriteGone(CSprite* sprite) override {
+    for (PendingChange& change : g_changes) {
+      if (change.owner == sprite) change.run = nullptr;
+    }
+  }
+};
+
+void WatchPendingBodies() {
+  static PendingBodyGoneHook s_hook;
+  CSprite::AddGoneListener(&s_hook);
+}
+
+// Runs the change on the body now, or right after the step while the world is locked.
+template <class Change>
+void ChangeNowOrAfterStep(b2Body* body, Change change) {
+  if (!body) return;
+  if (!CFactory::isWorldLocked()) {
+    change(body);
+    return;
+  }
+  Defer(body, [body, change]() { change(body); });
+}
+
+void ForgetDeferred() {
+  g_changes.clear();
+  g_dyingBodies.clear();
+  g_dyingFixtures.clear();
+  g_pendingDeletes.clear();
+}
+
+int ShapeSize(b2Shape::Type type) {
+  switch (type) {
+    case b2Shape::e_circle:
+      return sizeof(b2CircleShape);
+    case b2Shape::e_edge:
+      return sizeof(b2EdgeShape);
+    case b2Shape::e_polygon:
+      return sizeof(b2PolygonShape);
+    case b2Shape::e_chain:
+      return sizeof(b2ChainShape);
+    default:
+      return 0;
+  }
+}
+
+// A shape copy that frees itself when the last change holding it is gone.
+std::shared_ptr<b2Shape> CopyShape(const b2Shape* shape) {
+  return std::shared_ptr<b2Shape>(shape->Clone(&g_shapeAllocator), [](b2Shape* copy) {
+    const int size = ShapeSize(copy->GetType());
+    copy->~b2Shape();
+    g_shapeAllocator.Free(copy, size);
+  });
+}
+
+}  // namespace
+
+// --- CTemplateGather ---
+
+vq::Object* CTemplateGather::find(int key) const {
+  auto it = m_map.find(key);
+  return it == m_map.end() ? nullptr : it->second;
+}
+
+bool CTemplateGather::add(int key, vq::Object* object) {
+  return m_map.emplace(key, object).second;
+}
+
+vq::Object* CTemplateGather::remove(int key) {
+  auto it = m_map.find(key);
+  if (it == m_map.end()) return nullptr;
+  vq::Object* object = it->second;
+  m_map.erase(it);
+  return object;
+}
+
+// --- ContactListener ---
+
+void ContactListener::BeginContact(b2Contact* contact) {
+  Contact record;
+  record.fixtureA = contact->GetFixtureA();
+  record.fixtureB = contact->GetFixtureB();
+  record.spriteA = CFactory::spriteOf(record.fixtureA->GetBody());
+  record.spriteB = CFactory::spriteOf(record.fixtureB->GetBody());
+  // A sprite deleted earlier in this step is still in memory, but it hears nothing more.
+  if (record.spriteA && !CFactory::isDeletePending(record.spriteA)) record.spriteA->on_b2begincontact(record);
+  if (record.spriteB && !CFactory::isDeletePending(record.spriteB)) record.spriteB->on_b2begincontact(record);
+}
+
+// --- CFactory ---
+
+CFactory::CFactory() : m_pContactListener(nullptr), m_pGroundBody(nullptr), m_bStepping(false) {}
+
+CFactory::~CFactory() {
+  // The sprites and properties are left to destroy(), which the game calls at its end.
+  ForgetDeferred();
+  delete b2world;
+  b2world = nullptr;
+  delete m_pContactListener;
+  m_pContactListener = nullptr;
+}
+
+void CFactory::init() {
+  m_bStepping = false;
+  // A second init starts a fresh world rather than leaking the old one.
+  ForgetDeferred();
+  delete b2world;
+  b2world = nullptr;
+  delete m_pContactListener;
+  m_pContactListener = nullptr;
+  m_pGroundBody = nullptr;
+  initPhysics();
+}
+
+void CFactory::initPhysics() {
+  b2world = new b2World(b2Vec2(kGravityX, kGravityY));
+  b2world->SetAllowSleeping(true);
+  b2world->SetContinuousPhysics(true);
+
+  b2BodyDef groundDef;
+  groundDef.type = b2_staticBody;
+  groundDef.position.Set(0.0f, 0.0f);
+  m_pGroundBody = b2world->CreateBody(&groundDef);
+
+  m_pContactListener = new ContactListener();
+  b2world->SetContactListener(m_pContactListener);
+}
+
+void CFactory::update(float) {
+  if (!b2world || !m_bStepping) return;
+  b2world->Step(kTimeStep, kVelocityIterations, kPositionIterations);
+  _flushDeferred();
+}
+
+void CFactory::_flushDeferred() {
+  while (!g_changes.empty() || !g_pendingDeletes.empty()) {
+    std::vector<PendingChange> changes;
+    changes.swap(g_changes);
+    g_dyingBodies.clear();
+    g_dyingFixtures.clear();
+    for (PendingChange& change : changes) {
+      if (change.run) change.run();
+    }
+
+    std::vector<CSprite*> deletes;
+    deletes.swap(g_pendingDeletes);
+    for (CSprite* sprite : deletes) _del(sprite);
+  }
+}
+
+CSprite* CFactory::create_sprite(long long id, int templateId, int type, int job, int extra) {
+  const int key = CTemplateGather::keyOf(id);
+
+  CEntityProperty* property = nullptr;
+  if (templateId != -1) {
+    // An id already filed keeps its block; the new sprite shares it instead of leaking a second one.
+    property = static_cast<CEntityProperty*>(entitygather.find(key));
+    if (!property) {
+      property = new CEntityProperty(id, templateId, type, job, extra);
+      entitygather.add(key, property);
+    }
+  }
+
+  const SpriteClass* cls = ClassFor(type, job);
+  if (!cls) return nullptr;
+  if (!cls->make) {
+    LOGI("CFactory::create_sprite: %s (kind %d, subkind %d) is not built yet", cls->name, type, job);
+    return nullptr;
+  }
+
+  CSprite* sprite;
+  if (type == TYPE_GLOBALEFFECT) {
+    sprite = cls->make(id, type, job, extra, nullptr);
+    ms_globalSpriteGather.add(key, sprite);
+  } else {
+    sprite = cls->make(id, type, job, extra, property);
+    ms_localSpriteGather.add(key, sprite);
+  }
+  return sprite;
+}
+
+CSprite* CFactory::CreatSpc() {
+  CTemplateOgre* tpl = CDataStatic::sOgreGather.findByNameEn(kHeroTemplateName);
+  const int templateId = tpl ? tpl->getID() : -1;
+  spc = create_sprite(0, templateId, TYPE_SPC, JOB_SPC, 0);
+  return spc;
+}
+
+long long CFactory::creat_new_id() {
+  return ++vq::Object::__s_obj_id__;
+}
+
+void CFactory::del(CSprite* sprite) {
+  if (!sprite) return;
+  if (isWorldLocked()) {
+    if (!Contains(g_pendingDeletes, sprite)) g_pendingDeletes.push_back(sprite);
+    return;
+  }
+  _del(sprite);
+}
+
+void CFactory::_del(CSprite* sprite) {
+  if (sprite->m_pModel) {
+    vq::CCModel2d* model = sprite->m_pModel;
+    sprite->m_pModel = nullptr;
+    vq::COmbrix::Instance()->m_modelMgr.del(model->getParent(), model->vq::Object2d::getId());
+  }
+  sprite->destroy();
+
+  const int key = CTemplateGather::keyOf(sprite->m_llId);
+  CEntityProperty* ownProperty = sprite->m_pProperty;
+  if (sprite == spc) spc = nullptr;
+  // Only this sprite's own entries go; another object filed under the same key stays.
+  bool filed = false;
+  if (ms_localSpriteGather.find(key) == sprite) {
+    ms_localSpriteGather.remove(key);
+    filed = true;
+  } else if (ms_globalSpriteGather.find(key) == sprite) {
+    ms_globalSpriteGather.remove(key);
+    filed = true;
+  }
+  if (filed) delete sprite;
+
+  vq::Object* property = entitygather.find(key);
+  if (property && (filed || property == ownProperty)) {
+    entitygather.remove(key);
+    delete property;
+  }
+}
+
+void CFactory::destroy() {
+  ForgetDeferred();
+
+  // Unfile first: a sprite's destructor may still look at the maps.
+  std::vector<vq::Object*> sprites;
+  for (const auto& entry : ms_localSpriteGather) sprites.push_back(entry.second);
+  ms_localSpriteGather.clear();
+  for (vq::Object* sprite : sprites) delete sprite;
+
+  std::vector<vq::Object*> properties;
+  for (const auto& entry : entitygather) properties.push_back(entry.second);
+  entitygather.clear();
+  for (vq::Object* property : properties) delete property;
+
+  spc = nullptr;
+  delete b2world;
+  b2world = nullptr;
+  delete m_pContactListener;
+  m_pContactListener = nullptr;
+  m_pGroundBody = nullptr;
+  m_bStepping = false;
+}
+
+// --- body changes ---
+
+bool CFactory::isWorldLocked() {
+  return b2world && b2world->IsLocked();
+}
+
+bool CFactory::isDeletePending(const CSprite* sprite) {
+  return std::find(g_pendingDeletes.begin(), g_pendingDeletes.end(), sprite) != g_pendingDeletes.end();
+}
+
+CSprite* CFactory::spriteOf(b2Body* body) {
+  return body ? reinterpret_cast<CSprite*>(body->GetUserData().pointer) : nullptr;
+}
+
+b2Body* CFactory::CreateBody(const b2BodyDef& def) {
+  if (!b2world) return nullptr;
+  if (b2world->IsLocked()) {
+    LOGI("CFactory::CreateBody: no body can be made during the physics step");
+    return nullptr;
+  }
+  return b2world->CreateBody(&def);
+}
+
+b2Body* CFactory::CreateSpriteBody(CSprite* sprite, const b2BodyDef& def, BodyBuilder build) {
+  if (!b2world) return nullptr;
+  b2BodyDef owned = def;
+  owned.userData.pointer = reinterpret_cast<uintptr_t>(sprite);
+  auto make = [owned, sprite, build]() -> b2Body* {
+    if (!b2world) return nullptr;
+    b2Body* body = b2world->CreateBody(&owned);
+    if (build) build(body);
+    if (sprite) sprite->m_pBody = body;
+    return body;
+  };
+  if (!b2world->IsLocked()) return make();
+  WatchPendingBodies();
+  Defer(
+      nullptr, [make]() { make(); }, sprite);
+  return nullptr;
+}
+
+void CFactory::DestroyBody(b2Body* body) {
+  if (!body || !b2world) return;
+  if (!b2world->IsLocked()) {
+    b2world->DestroyBody(body);
+    return;
+  }
+  if (Contains(g_dyingBodies, body)) return;
+  Defer(body, [body]() {
+    if (b2world) b2world->DestroyBody(body);
+  });
+  g_dyingBodies.push_back(body);
+}
+
+void CFactory::SetTransform(b2Body* body, const b2Vec2& position, float angle) {
+  ChangeNowOrAfterStep(body, [position, angle](b2Body* b) { b->SetTransform(position, angle); });
+}
+
+void CFactory::SetEnabled(b2Body* body, bool enabled) {
+  ChangeNowOrAfterStep(body, [enabled](b2Body* b) { b->SetEnabled(enabled); });
+}
+
+void CFactory::SetType(b2Body* body, b2BodyType type) {
+  ChangeNowOrAfterStep(body, [type](b2Body* b) { b->SetType(type); });
+}
+
+b2Fixture* CFactory::CreateFixture(b2Body* body, const b2FixtureDef& def) {
+  if (!body || !def.shape) return nullptr;
+  if (!isWorldLocked()) return body->CreateFixture(&def);
+  std::shared_ptr<b2Shape> shape = CopyShape(def.shape);
+  Defer(body, [body, def, shape]() {
+    b2FixtureDef copy = def;
+    copy.shape = shape.get();
+    body->CreateFixture(&copy);
+  });
+  return nullptr;
+}
+
+void CFactory::DestroyFixture(b2Body* body, b2Fixture* fixture) {
+  if (!body || !fixture) return;
+  if (!isWorldLocked()) {
+    body->DestroyFixture(fixture);
+    return;
+  }
+  if (Contains(g_dyingFixtures, fixture)) return;
+  Defer(body, [body, fixture]() { body->DestroyFixture(fixture); });
+  g_dyingFixtures.push_back(fixture);
+}

@@ -1,0 +1,141 @@
+// A language change: the setting and the texts change at once, the scenes rebuild at the next tick.
+
+#include <gtest/gtest.h>
+
+#include "Classes/App/BattleScene.h"
+#include "Classes/App/GScene.h"
+#include "Classes/App/MainScene.h"
+#include "Classes/Screens/MainLayer.h"
+#include "Classes/Screens/MessageBoxLayer.h"
+#include "Classes/Screens/NPCDialogLayer.h"
+#include "GameWorldFixture.h"
+#include "core/gmInternational.h"
+
+namespace {
+
+const char* const kTable =
+    "<International>\n"
+    "<EN><T ID=\"start\" Value=\"Start\"/><T ID=\"only_en\" Value=\"English only\"/></EN>\n"
+    "<CH><T ID=\"start\" Value=\"开始\"/></CH>\n"
+    "</International>\n";
+
+class ChangeLanguage : public apptest::GameWorldFixture {
+ protected:
+  void SetUp() override {
+    GameWorldFixture::SetUp();
+    WritePackage("pack0/config/in.xml", kTable);
+  }
+  void BootToMain(int deviceLanguage = 0) {
+    Boot(deviceLanguage);
+    Frames(3);
+    ASSERT_EQ(CurrentStateId(), EGS_Main);
+  }
+  static std::string Text(const char* key) { return gm::International::Get(S(key)).c_str(); }
+};
+
+TEST_F(ChangeLanguage, TheDeviceLanguageSetsTheLanguageAtEveryStartWhateverWasSaved) {
+  struct Case {
+    int device;
+    int language;
+    const char* start;
+  } cases[] = {{0, 0, "Start"}, {1, 1, "开始"}, {2, 0, "Start"}, {7, 0, "Start"}};
+  for (const Case& c : cases) {
+    WritePackage("pack0/config.xml", "<Language>5</Language>\n");
+    testsupport::WriteFile(sd.file("pack0/config.xml"), "<Language>5</Language>\n");
+    BootToMain(c.device);
+    EXPECT_EQ(WorldSetting().GetValueInt(S("Language"), -1), c.language) << c.device;
+    EXPECT_EQ(Text("start"), c.start) << c.device;
+    std::string saved = "<Language>" + std::to_string(c.language) + "</Language>";
+    EXPECT_NE(testsupport::ReadFile(sd.file("pack0/config.xml")).find(saved), std::string::npos) << c.device;
+    ShutDown();
+    gm::International::ms_TransMap.clear();
+  }
+}
+
+TEST_F(ChangeLanguage, TheMainStatesFirstEntryAsksTheDeviceAgain) {
+  Boot(0);
+  EXPECT_EQ(WorldSetting().GetValueInt(S("Language"), -1), 0);
+  engine::Director::getInstance()->setCurrentLanguage(1);
+  Frames(3);
+  EXPECT_EQ(WorldSetting().GetValueInt(S("Language"), -1), 1);
+  EXPECT_EQ(Text("start"), "开始");
+  // Keys the new section lacks keep the first section's text.
+  EXPECT_EQ(Text("only_en"), "English only");
+}
+
+TEST_F(ChangeLanguage, AButtonThatAsksForItIsNotFreedUnderItsOwnCallback) {
+  BootToMain();
+  MainLayer* asking = MainLayer::sme;
+  ASSERT_NE(asking, nullptr);
+  asking->retain();  // to look at it after its scene let it go
+  asking->menuLanguageCallback(LANGUAGE_CHINESE);
+
+  // The setting, its save and the texts at once; the screens not yet.
+  EXPECT_EQ(WorldSetting().GetValueInt(S("Language"), -1), 1);
+  EXPECT_NE(testsupport::ReadFile(sd.file("pack0/config.xml")).find("<Language>1</Language>"),
+            std::string::npos);
+  EXPECT_EQ(Text("start"), "开始");
+  EXPECT_EQ(MainLayer::sme, asking);
+  EXPECT_EQ(asking->getParent(), MainScene::GetLatest());
+  EXPECT_TRUE(GScene::IsLocked());
+  // While the rebuild waits the menu's buttons do nothing.
+  asking->menuLanguageCallback(LANGUAGE_ENGLISH);
+  EXPECT_EQ(WorldSetting().GetValueInt(S("Language"), -1), 1);
+
+  Frame();
+  EXPECT_FALSE(GScene::IsLocked());
+  EXPECT_FALSE(GScene::IsRebuildPending());
+  ASSERT_NE(MainLayer::sme, nullptr);
+  EXPECT_NE(MainLayer::sme, asking);
+  EXPECT_EQ(MainLayer::sme->GetBuiltLanguage(), LANGUAGE_CHINESE);
+  EXPECT_EQ(MainLayer::sme->getParent(), MainScene::GetLatest());
+  EXPECT_EQ(asking->getParent(), nullptr);
+  asking->release();
+}
+
+TEST_F(ChangeLanguage, TheRunningSceneIsRebuiltLastSoItKeepsTheSharedOverlays) {
+  engine::log::Capture cap;
+  BootToMain();
+  MainScene* main = MainScene::GetLatest();
+  // Only the main scene: the battle scene is not made for it.
+  QZGameWorld::ChangeLanguage(LANGUAGE_CHINESE);
+  Frame();
+  EXPECT_EQ(BattleScene::GetLatest(), nullptr);
+  EXPECT_EQ(cap.Count("BattleScene create"), 0);
+  EXPECT_EQ(MessageBoxLayer::sme->getParent(), main);
+
+  // Both scenes, the main one showing: the message box stays in the main scene.
+  BattleScene* battle = BattleScene::scene();
+  ASSERT_NE(battle, nullptr);
+  EXPECT_EQ(MessageBoxLayer::sme->getParent(), battle);
+  MessageBoxLayer* box = MessageBoxLayer::sme;
+  QZGameWorld::ChangeLanguage(LANGUAGE_ENGLISH);
+  Frame();
+  EXPECT_EQ(MessageBoxLayer::sme, box);
+  EXPECT_EQ(box->getParent(), main);
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_EQ(NPCDialogLayer::sme->getParent(), battle);
+
+  // The battle showing: the box ends up in the battle scene.
+  engine::Director::getInstance()->pushScene(battle);
+  Frame();
+  ASSERT_EQ(RunningScene(), battle);
+  QZGameWorld::ChangeLanguage(LANGUAGE_CHINESE);
+  Frame();
+  // The main scene's rebuild empties it, the box with it, and makes the box again; the battle
+  // scene's then takes that one.
+  ASSERT_NE(MessageBoxLayer::sme, nullptr);
+  EXPECT_EQ(MessageBoxLayer::sme->getParent(), battle);
+  for (engine::Node* child : main->getChildren()) EXPECT_EQ(dynamic_cast<MessageBoxLayer*>(child), nullptr);
+  EXPECT_EQ(cap.Count("BattleScene create"), 1);
+}
+
+TEST_F(ChangeLanguage, WithoutScenesOnlyTheLockIsSetAndCleared) {
+  GScene::OnChangeLanguage();
+  EXPECT_FALSE(GScene::IsLocked());
+  EXPECT_FALSE(GScene::IsRebuildPending());
+  GScene::ApplyPendingChangeLanguage();
+  EXPECT_EQ(MainScene::GetLatest(), nullptr);
+}
+
+}  // namespace
