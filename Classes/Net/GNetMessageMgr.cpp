@@ -97,7 +97,7 @@ bool GNetMessageMgr::processResponse(GNetResponseDataParaser& parser) {
 
 bool GNetMessageMgr::AcceptAnswer(int, const std::vector<char>& body, String* why) {
   if (body.size() <= kMaxAnswerBytes) return true;
-  *why = String::Format("answer larger than %d bytes", static_cast<int>(kMaxAnswerBytes));
+  if (why) *why = String::Format("answer larger than %d bytes", static_cast<int>(kMaxAnswerBytes));
   return false;
 }
 

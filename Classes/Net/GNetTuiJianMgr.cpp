@@ -58,15 +58,11 @@ gm::StringParas::StringArray EntryFields(const String& entry) {
   return gm::StringParas::ParasLinkDataParam(entry, String(","));
 }
 
-void GoGooglePlay(const String& link) {
-  GKCenter::GoGooglePlayDownload(link);
-}
-
 }  // namespace
 
 const char* const GNetTuiJianMgr::kServerKeyA = "TuiJianServerA";
 const char* const GNetTuiJianMgr::kServerKeyB = "TuiJianServerB";
-void (*GNetTuiJianMgr::ms_pfnGoStore)(const String& link) = &GoGooglePlay;
+void (*GNetTuiJianMgr::ms_pfnGoStore)(const String& link) = &GKCenter::GoGooglePlayDownload;
 
 void GNetTuiJianResponseHolder::recvHttpResponse(engine::Node*, engine::http::HttpResponse* response) {
   if (!response || !m_pOwner) return;
@@ -308,7 +304,7 @@ void GNetTuiJianMgr::addTuiJianOnLayer(engine::Node* layer) {
     LOGI("net tuijian info: check file on sd");
     LOGI("%s", full.c_str());
     const bool onSd = FileCenter::isFileExitOnSD(full);
-    LOGI(onSd ? "file exit" : "file not find");
+    LOGI("%s", onSd ? "file exit" : "file not find");
     const engine::MenuHandler onPressed = ENGINE_MENU_SELECTOR(GNetTuiJianLayer::onPressedTuijianMenu);
     engine::MenuItemImage* item = nullptr;
     if (onSd) {

@@ -1,12 +1,12 @@
 // The configuration answers of the recommendation server become files that the next start loads:
 // the in-memory check must agree with the settings loader, and the keys must read safely.
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,14 +19,22 @@
 typedef gm::TStringBase<char> S;
 
 namespace {
+std::string g_folder;
 std::string g_file;
+
+void RemoveScratch() {
+  std::remove(g_file.c_str());
+  rmdir(g_folder.c_str());
 }
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   char folder[] = "/tmp/tolvane-configfuzz-XXXXXX";
   if (!mkdtemp(folder)) std::abort();
   gm::Archive::SetResourceRootPath(S((std::string(folder) + "/").c_str()));
-  g_file = std::string(folder) + "/config.xml";
+  g_folder = folder;
+  g_file = g_folder + "/config.xml";
+  std::atexit(RemoveScratch);
   // Broken documents are logged once each; that is millions of lines here.
   engine::log::SetSink([](const engine::log::Line&) {});
   return 0;
