@@ -33,10 +33,6 @@ const char* const BattleStageResultLayer::kLoseSound = "data/res/sound/sample/sd
 namespace {
 
 // Panels are laid out 1080 wide; a wide screen (above 16:9) keeps a 100-pixel margin on a 1280 row.
-const float kWideScreen = 1.775f;
-const float kWideRow = 1280.0f;
-const float kWideMargin = 100.0f;
-const float kPanelWidth = 1080.0f;
 const char* const kScoreLabel = "lastScoreLabelBMFont";
 
 void PlaySound(const char* path) {
@@ -81,17 +77,7 @@ engine::ui::LayoutGroup* BattleStageResultLayer::_loadPanel(const char* path) {
   m_pLayoutGroup = group;
 
   m_pPanel = dynamic_cast<engine::ui::Container*>(group->getWidgetByName("Panel"));
-  if (m_pPanel) {
-    const float longer = std::max(m_VisibleSize.width, m_VisibleSize.height);
-    const float shorter = std::min(m_VisibleSize.width, m_VisibleSize.height);
-    const float ox = m_VisibleOrigin.x;
-    const float oy = m_VisibleOrigin.y;
-    if (shorter > 0 && longer / shorter > kWideScreen) {
-      m_pPanel->setPosition(engine::Vec2(ox + kWideMargin + (longer - kWideRow) / 2, oy));
-    } else {
-      m_pPanel->setPosition(engine::Vec2(ox + (longer - kPanelWidth) / 2, oy));
-    }
-  }
+  _PlacePanel(m_pPanel);
   return group;
 }
 

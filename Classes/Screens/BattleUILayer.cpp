@@ -7,8 +7,8 @@
 #include "Classes/App/QZGameWorld.h"
 #include "Classes/Screens/BattleStageResultLayer.h"
 #include "Classes/Screens/GTextFormat.h"
+#include "Classes/Sprite/CCharacterSprite.h"
 #include "Classes/Sprite/CSPCEngine.h"
-#include "Classes/Sprite/CSprite.h"
 #include "Classes/Stage/GStage.h"
 #include "Classes/Stage/GStageMgr.h"
 #include "core/gmAudio.h"
@@ -35,7 +35,7 @@ namespace {
 
 // The controls fade into the battle behind them.
 const uint8_t kButtonOpacity = 80;
-// Pixels per press: the run press and the jump take these, the hero's own cool-downs decide.
+// What a press hands the hero; its own cool-downs decide whether it runs or jumps again.
 const float kRunPress = 8.0f;
 const float kJumpPress = 6.0f;
 const char* const kBullets = "StageBulletsCurStage";
@@ -54,8 +54,8 @@ int SettingInt(const char* key) {
   return setting ? setting->GetValueInt(key, 0) : 0;
 }
 
-CSprite* Hero() {
-  return TSingleton<CSPCEngine>::Instance()->m_pSpc;
+CCharacterSprite* Hero() {
+  return dynamic_cast<CCharacterSprite*>(TSingleton<CSPCEngine>::Instance()->m_pSpc);
 }
 
 void PressSound() {
@@ -65,12 +65,6 @@ void PressSound() {
 void SetLabel(engine::ui::LabelBMFontWidget* label, const gm::TStringBase<char>& text) {
   if (label) label->setText(text.c_str());
 }
-
-// The hero's run press, jump and shot. They belong to the hero sprite, which the hero engine does
-// not make yet; until it does there is never a hero to command.
-void HeroRun(float) {}
-void HeroJump() {}
-void HeroShoot() {}
 
 }  // namespace
 
@@ -265,7 +259,7 @@ void BattleUILayer::HideTip() {
 
 void BattleUILayer::menuDirTouchCallback(engine::ui::Widget* sender, TouchEventType type) {
   if (!sender) return;
-  CSprite* hero = Hero();
+  CCharacterSprite* hero = Hero();
   if (hero && As<engine::ui::Button>(_GetUIWidget(m_pGroupBotton, "upButton_0"))) hero->setFaceDirection(1);
 
   switch (sender->getTag()) {
@@ -273,16 +267,16 @@ void BattleUILayer::menuDirTouchCallback(engine::ui::Widget* sender, TouchEventT
       m_bRightHeld = false;
       if (type == TouchEventType::kBegan) m_bLeftHeld = true;
       if (type == TouchEventType::kEnded) m_bLeftHeld = false;
-      if (hero) HeroRun(-kRunPress);
+      if (hero) hero->MoveToCoord_b2world(-kRunPress, 0);
       break;
     case kTagRight:
       m_bLeftHeld = false;
       if (type == TouchEventType::kBegan) m_bRightHeld = true;
       if (type == TouchEventType::kEnded) m_bRightHeld = false;
-      if (hero) HeroRun(kRunPress);
+      if (hero) hero->MoveToCoord_b2world(kRunPress, 0);
       break;
     case kTagJump:
-      if (hero) HeroJump();
+      if (hero) hero->JumpToCoord(kJumpPress, 0);
       break;
     case kTagAttack: {
       if (type != TouchEventType::kBegan) break;
@@ -290,7 +284,7 @@ void BattleUILayer::menuDirTouchCallback(engine::ui::Widget* sender, TouchEventT
       const int bullets = SettingInt(kBullets);
       if (bullets <= 0) break;
       WorldSetting()->SetValueInt(kBullets, bullets - 1);
-      if (hero) HeroShoot();
+      if (hero) hero->MeetShoot();
       break;
     }
     default:

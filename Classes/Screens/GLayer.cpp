@@ -1,8 +1,11 @@
 #include "Classes/Screens/GLayer.h"
 
+#include <algorithm>
+
 #include "core/gmGameWorld.h"
 #include "core/gmInternational.h"
 #include "core/gmStringParas.h"
+#include "engine/director/Director.h"
 #include "engine/menus/MenuItem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
@@ -165,6 +168,24 @@ void GLayer::_SetLabelRect(engine::LabelBMFont* label, float x, float y, float w
   if (!label) return;
   label->setWidth(width);
   label->setPosition(engine::Vec2(x, y));
+}
+
+void GLayer::_PlacePanel(engine::ui::Widget* panel) {
+  static const float kWideScreen = 1.775f;
+  static const float kWideRow = 1280.0f;
+  static const float kWideMargin = 100.0f;
+  static const float kPanelWidth = 1080.0f;
+  if (!panel) return;
+  engine::Director* director = engine::Director::getInstance();
+  const engine::Size visible = director->getVisibleSize();
+  const engine::Vec2 origin = director->getVisibleOrigin();
+  const float longer = std::max(visible.width, visible.height);
+  const float shorter = std::min(visible.width, visible.height);
+  if (shorter > 0 && longer / shorter > kWideScreen) {
+    panel->setPosition(engine::Vec2(origin.x + kWideMargin + (longer - kWideRow) / 2, origin.y));
+  } else {
+    panel->setPosition(engine::Vec2(origin.x + (longer - kPanelWidth) / 2, origin.y));
+  }
 }
 
 void GLayer::_SetMenuItemRect(engine::MenuItem* item, float x, float y, float, float) {

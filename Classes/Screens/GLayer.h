@@ -120,4 +120,7 @@ class GLayer : public engine::Layer, public gm::GameEventHandler {
   static void _SetLabelRect(engine::LabelBMFont* label, float x, float y, float width, float height);
   // The item's position; the size is not used.
   static void _SetMenuItemRect(engine::MenuItem* item, float x, float y, float width, float height);
+  // Places a screen's "Panel" (laid out 1080 wide) on the visible area: screens wider than 1.775
+  // keep it 100 pixels in from a centred 1280 row, others centre it.
+  static void _PlacePanel(engine::ui::Widget* panel);
 };

@@ -1,6 +1,18 @@
 #include "Classes/Screens/LoadLayer.h"
 
+#include <algorithm>
+
+#include "engine/director/Director.h"
+#include "engine/ui/LayoutReader.h"
+
 LoadLayer* LoadLayer::sme = nullptr;
+const char* const LoadLayer::kLayout = "data/Export/LoadLayer.json";
+
+namespace {
+
+// Panels are laid out 1080 wide; a screen wider than 16:9 keeps a 100-pixel margin on a 1280 row.
+
+}  // namespace
 
 LoadLayer::LoadLayer() {
   sme = this;
@@ -10,6 +22,20 @@ LoadLayer::~LoadLayer() {
   if (sme == this) sme = nullptr;
 }
 
-void LoadLayer::SetProcess(int) {
-  // The loading bar comes with the screen's layout.
+bool LoadLayer::init() {
+  if (!GLayer::init()) return false;
+  engine::ui::LayoutGroup* group = engine::ui::LayoutGroup::create();
+  if (!group) return true;
+  if (engine::ui::Widget* root = engine::ui::LayoutReader::widgetFromFile(kLayout)) group->addWidget(root);
+  m_pLoadGroup = group;
+  addChild(group, engine::ui::LayoutGroup::kZOrder, engine::ui::LayoutGroup::kTag);
+  m_pTitleLabel = dynamic_cast<engine::ui::LabelBMFontWidget*>(group->getWidgetByName("titleLabelBMFont"));
+  m_pLoadingBar = dynamic_cast<engine::ui::LoadingBar*>(group->getWidgetByName("LoadingBar"));
+  m_pPanel = dynamic_cast<engine::ui::Container*>(group->getWidgetByName("Panel"));
+  if (m_pPanel) _PlacePanel(m_pPanel);
+  return true;
+}
+
+void LoadLayer::SetProcess(int percent) {
+  if (m_pLoadingBar) m_pLoadingBar->setPercent(percent);
 }

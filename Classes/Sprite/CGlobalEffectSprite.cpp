@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Sprite/CBulletSprite.h"
 #include "Classes/World/CFactory.h"
+#include "Classes/World/CSpriteEngineCenter.h"
 #include "Ombrix/ombrix2d/gmAnimateSprite.h"
 #include "Ombrix/ombrix2d/gmModel2d.h"
 #include "engine/actions/ActionInterval.h"
@@ -16,6 +18,9 @@ const char* const CGlobalEffectSprite::kEffectFolder = "data/res/world2d/sprite/
 namespace {
 
 const float kAnchorCentre = 0.5f;
+const int kBornPeriod = 1;
+const int kDiePeriod = 5;
+const int kStatePeriod = 30;  // move, skill state and attack
 
 std::string FrameName(const gm::TStringBase<char>& clip) {
   return std::string(clip.c_str()) + ".png";
@@ -25,12 +30,25 @@ std::string FrameName(const gm::TStringBase<char>& clip) {
 
 CGlobalEffectSprite::CGlobalEffectSprite(long long id, int kind, int subkind, int extra,
                                          CEntityProperty* property)
-    : CSprite(id, kind, subkind, extra, property) {}
+    : CSprite(id, kind, subkind, extra, property) {
+  m_frameBorn.m_iPeriod = kBornPeriod;
+  m_frameDie.m_iPeriod = kDiePeriod;
+  m_frameMove.m_iPeriod = kStatePeriod;
+  m_frameCoolDown.m_iPeriod = kStatePeriod;
+  m_frameAttack.m_iPeriod = kStatePeriod;
+  m_fBoxWidth = 0.0f;
+  m_fBoxHeight = 0.0f;
+  m_nCamp = SIDE_OTHER;
+}
 
 // Deleted without destroy() (the factory's teardown): the node still goes.
 CGlobalEffectSprite::~CGlobalEffectSprite() {
   SetMasterSprite(nullptr);
   _releaseNode();
+}
+
+engine::Sprite* CGlobalEffectSprite::getNode() const {
+  return m_pNode;
 }
 
 int CGlobalEffectSprite::getNodeTag() const {
@@ -53,10 +71,8 @@ void CGlobalEffectSprite::setSpriteResource(engine::Node* layer, const String& f
       vq::CCModel2d::LoadSpriteFrameCache_FromTXG(m_pSequence->m_textureFile);
   if (!sheet || !sheet->texture || m_pSequence->m_frames.empty()) return;
 
-  engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
-  engine::SpriteFrame* first = cache->spriteFrameByName(FrameName(m_pSequence->m_frames[0]));
-  if (!first) return;
-  m_pNode = engine::Sprite::createWithSpriteFrame(first);
+  // A missing first frame is reported by the link sprite's own assertion.
+  m_pNode = vq::CCModel2dSprite::createWithSpriteFrameName(FrameName(m_pSequence->m_frames[0]).c_str());
   if (!m_pNode) return;
   m_pNode->retain();
   m_pNode->setAnchorPoint(engine::Vec2(kAnchorCentre, kAnchorCentre));
@@ -64,6 +80,7 @@ void CGlobalEffectSprite::setSpriteResource(engine::Node* layer, const String& f
   m_pNode->setTag(getNodeTag());
 
   // A frame the sheet lacks is left out; the animation ends on its last frame.
+  engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
   std::vector<engine::SpriteFrame*> frames;
   for (int i = 0; i < m_pSequence->m_frames.count(); ++i) {
     engine::SpriteFrame* frame = cache->spriteFrameByName(FrameName(m_pSequence->m_frames[i]));
@@ -93,6 +110,10 @@ void CGlobalEffectSprite::set_coord(const vq::Vector3& point) {
 
 void CGlobalEffectSprite::setScale(float scale) {
   if (m_pNode) m_pNode->setScale(scale);
+}
+
+void CGlobalEffectSprite::Move(int dx) {
+  set_coord(vq::Vector3(m_vPos.x + static_cast<float>(dx), m_vPos.y, m_vPos.z));
 }
 
 void CGlobalEffectSprite::play() {
@@ -126,6 +147,43 @@ int CGlobalEffectSprite::logic_frame() {
       set_coord(m_pMasterSprite->m_vPos);
     }
   }
+  m_frameBorn.tick();
+  // The effect may be gone after this.
+  if (CBulletSprite::StepDeath(this)) return 0;
+  for (vq::DFrame* countdown : {&m_frameMove, &m_frameAttack, &m_frameHurt}) countdown->tick();
+  return 1;
+}
+
+int CGlobalEffectSprite::on_born(int a, int b, float x, float y) {
+  CSprite::on_born(a, b, x, y);
+  if (m_pModel) {
+    m_pModel->play_action("action", 1.0f, nullptr, nullptr, 1, true);
+    m_pModel->change_looks("looks");
+  }
+  setFaceDirection(static_cast<float>(m_nFaceDirection));
+  set_status(STATUS_BORN);
+  m_frameBorn.start();
+  return 1;
+}
+
+int CGlobalEffectSprite::on_die() {
+  return CBulletSprite::BeginDeath(this);
+}
+
+int CGlobalEffectSprite::on_die_logic() {
+  // Only a model fades, and an effect has none.
+  if (m_pModel) m_pModel->setColor(1.0f, 1.0f, 1.0f, m_frameDie.fraction());
+  return 1;
+}
+
+int CGlobalEffectSprite::on_die_end() {
+  CSpriteEngineCenter::globaleffect.removeElement(this);
+  TSingleton<CFactory>::Instance()->del(this);
+  return 1;
+}
+
+int CGlobalEffectSprite::on_ai() {
+  if (CBulletSprite::HitFirstSpriteInReach(this)) on_die();
   return 1;
 }
 

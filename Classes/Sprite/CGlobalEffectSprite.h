@@ -1,7 +1,7 @@
 #pragma once
 // The frame-animation effect sprite (kind 13, subkind 1) behind the one-shot animation effects: a
-// sprite-sequence file played on a show layer, at a point or following a master sprite. Only what the
-// effect registry drives is here: binding a file, placing, scaling, playing and following.
+// sprite-sequence file played on a show layer, at a point or following a master sprite. It has no
+// property, model or body; the effect registry binds it to a file once and shows it again and again.
 
 #include "Classes/Sprite/CSprite.h"
 #include "core/gmString.h"
@@ -15,7 +15,8 @@ class Sprite;
 
 namespace vq {
 class CAnimateSprite;
-}
+class CCModel2dSprite;
+}  // namespace vq
 
 class CGlobalEffectSprite : public CSprite {
  public:
@@ -38,31 +39,38 @@ class CGlobalEffectSprite : public CSprite {
   // Moves the effect and its node.
   using CSprite::set_coord;
   void set_coord(const vq::Vector3& point);
-  // The node's scale (nothing without a node).
+  // The node's scale, at every call (nothing without a node).
   using CSprite::setScale;
   void setScale(float scale);
+  // set_coord(x + dx, y); nothing calls it.
+  void Move(int dx);
   // Puts the node on the show layer when the layer lost it and starts the animation: once between a
   // short fade in and out when the file says PlayOnce, else forever. Nothing without a node.
   void play();
-  engine::Sprite* getNode() const { return m_pNode; }
+  engine::Sprite* getNode() const;
   // Tag and z order of the node on its layer: the low 32 bits of the sprite's id.
   int getNodeTag() const;
 
   // The base teardown, then the node, the animation and the master go. A second call does nothing.
   void destroy() override;
-  // The base frame, then the master's position while the master lives.
+  // The base frame, the master's position while the master lives, then the countdowns. Answers 0
+  // while dying (and in the frame the effect deletes itself), else 1.
   int logic_frame() override;
   engine::Node* getShowLayer() override { return m_pShowLayer; }
 
-  // An effect has no behaviour of its own.
-  int on_ai() override { return 0; }
+  // The shots' old proximity hit; an effect's camp hurts nobody. Never called.
+  int on_ai() override;
   int on_b2begincontact(Contact contact) override;
   int on_b2endcontact(Contact contact) override;
+  // Placed at (x, y), status born, the one-frame born countdown.
+  int on_born(int, int, float x, float y) override;
   int on_born_logic() override { return 0; }
   int on_born_end() override { return 0; }
-  int on_die() override { return 0; }
-  int on_die_logic() override { return 0; }
-  int on_die_end() override { return 0; }
+  // Status die and the five-frame die countdown; 0 when already dead.
+  int on_die() override;
+  int on_die_logic() override;
+  // Off the effect list and deleted through the factory.
+  int on_die_end() override;
   int on_move() override { return 0; }
   int on_move_end() override { return 0; }
   int on_attack() override { return 0; }
@@ -87,7 +95,7 @@ class CGlobalEffectSprite : public CSprite {
   vq::CAnimateSprite* m_pSequence = nullptr;  // the sequence cache's
   engine::Animation* m_pAnimation = nullptr;  // retained
   engine::Action* m_pAnimate = nullptr;       // the last play's action, retained
-  engine::Sprite* m_pNode = nullptr;          // retained
+  vq::CCModel2dSprite* m_pNode = nullptr;     // retained
   engine::Node* m_pShowLayer = nullptr;       // not owned
   String m_strFile;
   CSprite* m_pMasterSprite = nullptr;

@@ -66,6 +66,11 @@ const char* const CSPCEngine::kLevelUpSkill = "LevelUp";
 
 CSPCEngine::CSPCEngine() {
   ProServices::Set(&g_heroServices);
+  CSprite::AddGoneListener(&m_heroGone);
+}
+
+void CSPCEngine::HeroGone::OnSpriteGone(CSprite* sprite) {
+  if (m_pEngine->m_pSpc == sprite) m_pEngine->m_pSpc = nullptr;
 }
 
 CSPCEngine::~CSPCEngine() {

@@ -7,6 +7,7 @@
 #include <cstddef>  // gmArray.h uses size_t
 
 #include "Classes/Sprite/CDefendNets.h"
+#include "Classes/Sprite/CSprite.h"
 #include "Ombrix/ombrix2d/gmObject.h"
 #include "core/gmArray.h"
 #include "core/gmSingleton.h"
@@ -14,7 +15,7 @@
 class CSprite;
 
 namespace gm {
-class GameEvent;
+struct GameEvent;
 }
 namespace vq {
 class CSkill;
@@ -97,6 +98,16 @@ class CSPCEngine final : public TSingleton<CSPCEngine> {
   gm::TArray<SkillColdDown*, true, true, 8> m_arrColdDown;  // owned; index = skill id - 601
   gm::TArray<vq::CSkill*, true, true, 8> m_arrTrackSkills;  // the skill manager's skills
   CSprite* m_pSpc = nullptr;                                // the factory's hero
+  // Forgets the hero when it goes away behind the engine's back (a factory teardown deletes it).
+  class HeroGone : public CSpriteGoneListener {
+   public:
+    explicit HeroGone(CSPCEngine* engine) : m_pEngine(engine) {}
+    void OnSpriteGone(CSprite* sprite) override;
+
+   private:
+    CSPCEngine* m_pEngine;
+  };
+  HeroGone m_heroGone{this};
   int m_nLives = 0;
   CDefendNets m_nets;
   vq::Vector3 m_vLastSkillPos;

@@ -128,6 +128,12 @@ class CSprite : public CObject {
   // Called when something hits the sprite: queues the damage number and enters the hurt status.
   // Subclasses overriding either on_hurt add `using CSprite::on_hurt;` to keep the other.
   virtual int on_hurt(CSprite* attacker);
+  // The hero's catching nets ask whether the sprite may be caught at all (only the fish that want
+  // to be say yes), tell it when it is caught or let go, and whether it may attack while held.
+  virtual bool canBeCaughtByNet() const { return false; }
+  virtual void setCatchedByNet(bool) {}
+  virtual void setUnCatchedByNet() {}
+  virtual void setAttackWhenCatched(bool) {}
 
   // --- plain operations ---
 

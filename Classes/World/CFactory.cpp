@@ -9,8 +9,19 @@
 #include "Classes/Logic/CDataStatic.h"
 #include "Classes/Logic/SpriteEnum.h"
 #include "Classes/Logic/pro/CEntityProperty.h"
+#include "Classes/Sprite/CBulletSprite.h"
+#include "Classes/Sprite/CCharacterSprite.h"
 #include "Classes/Sprite/CGlobalEffectSprite.h"
+#include "Classes/Sprite/CNPCSpriteBasic.h"
+#include "Classes/Sprite/CNPCSpriteEffect.h"
+#include "Classes/Sprite/CNPCSpriteInfection.h"
+#include "Classes/Sprite/CNPCSpriteOceanCurrent.h"
+#include "Classes/Sprite/CNPCSpriteOceanCurrentSwitch.h"
+#include "Classes/Sprite/CNPCSpriteStateBarrier.h"
+#include "Classes/Sprite/CNPCSpriteStateBarrierBrick.h"
+#include "Classes/Sprite/CNPCSpriteStateBarrierBrick_SonCoin.h"
 #include "Classes/Sprite/CSprite.h"
+#include "Classes/Sprite/CTransmitSpriteBasic.h"
 #include "Ombrix/ombrix2d/gmModel2d.h"
 #include "Ombrix/ombrix2d/gmOmbrix.h"
 #include "engine/log/Log.h"
@@ -43,19 +54,22 @@ struct SpriteClass {
 };
 
 // Hero, stage objects, bullets and effect sprites.
-const SpriteClass kCharacterSprite = {"CCharacterSprite", nullptr};
-const SpriteClass kTransmitSpriteBasic = {"CTransmitSpriteBasic", nullptr};
-const SpriteClass kBulletSprite = {"CBulletSprite", nullptr};
+const SpriteClass kCharacterSprite = {"CCharacterSprite", &Make<CCharacterSprite>};
+const SpriteClass kTransmitSpriteBasic = {"CTransmitSpriteBasic", &Make<CTransmitSpriteBasic>};
+const SpriteClass kBulletSprite = {"CBulletSprite", &Make<CBulletSprite>};
 const SpriteClass kGlobalEffectSprite = {"CGlobalEffectSprite", &Make<CGlobalEffectSprite>};
-const SpriteClass kNPCSpriteBasic = {"CNPCSpriteBasic", nullptr};
-const SpriteClass kNPCSpriteEffect = {"CNPCSpriteEffect", nullptr};
-const SpriteClass kNPCSpriteOceanCurrent = {"CNPCSpriteOceanCurrent", nullptr};
-const SpriteClass kNPCSpriteOceanCurrentSwitch = {"CNPCSpriteOceanCurrentSwitch", nullptr};
-const SpriteClass kNPCSpriteInfection = {"CNPCSpriteInfection", nullptr};
+const SpriteClass kNPCSpriteBasic = {"CNPCSpriteBasic", &Make<CNPCSpriteBasic>};
+const SpriteClass kNPCSpriteEffect = {"CNPCSpriteEffect", &Make<CNPCSpriteEffect>};
+const SpriteClass kNPCSpriteOceanCurrent = {"CNPCSpriteOceanCurrent", &Make<CNPCSpriteOceanCurrent>};
+const SpriteClass kNPCSpriteOceanCurrentSwitch = {"CNPCSpriteOceanCurrentSwitch",
+                                                   &Make<CNPCSpriteOceanCurrentSwitch>};
+const SpriteClass kNPCSpriteInfection = {"CNPCSpriteInfection", &Make<CNPCSpriteInfection>};
 const SpriteClass kNPCSpriteFengCheSwitch = {"CNPCSpriteFengCheSwitch", nullptr};
-const SpriteClass kNPCSpriteStateBarrier = {"CNPCSpriteStateBarrier", nullptr};
-const SpriteClass kNPCSpriteStateBarrierBrick = {"CNPCSpriteStateBarrierBrick", nullptr};
-const SpriteClass kNPCSpriteStateBarrierBrickSonCoin = {"CNPCSpriteStateBarrierBrick_SonCoin", nullptr};
+const SpriteClass kNPCSpriteStateBarrier = {"CNPCSpriteStateBarrier", &Make<CNPCSpriteStateBarrier>};
+const SpriteClass kNPCSpriteStateBarrierBrick = {"CNPCSpriteStateBarrierBrick",
+                                                  &Make<CNPCSpriteStateBarrierBrick>};
+const SpriteClass kNPCSpriteStateBarrierBrickSonCoin = {"CNPCSpriteStateBarrierBrick_SonCoin",
+                                                         &Make<CNPCSpriteStateBarrierBrick_SonCoin>};
 // Monsters and hazards.
 const SpriteClass kMonsterFishFriendShoot = {"CMonsterFishFriendShoot", nullptr};
 const SpriteClass kMonsterFishYelly = {"CMonsterFishYelly", nullptr};

@@ -62,9 +62,14 @@ int CMapEngine::on_change_map(const String& name) {
   engine::log::EngineLog("Load Map %s Success!", path.c_str());
   TMXTiledMap* map = m_pTiledMap;
 
-  // The hero is kept across maps: its model moves onto the new map node.
-  CSprite* hero = CSPCEngine::Instance()->createSPC();
-  if (hero && hero->m_pModel) MoveNode(hero->m_pModel, map);
+  // The hero is kept across maps: its model and the nets' two models move onto the new map node.
+  CSPCEngine* heroEngine = CSPCEngine::Instance();
+  CSprite* hero = heroEngine->createSPC();
+  if (hero && hero->m_pModel) {
+    MoveNode(hero->m_pModel, map);
+    if (heroEngine->m_nets.m_pNetModel) MoveNode(heroEngine->m_nets.m_pNetModel, map);
+    if (heroEngine->m_nets.m_pEditModel) MoveNode(heroEngine->m_nets.m_pEditModel, map);
+  }
 
   host->removeChildByTag(BattleLayer::kMapTag, true);
   host->addChild(map, BattleLayer::kMapZOrder, BattleLayer::kMapTag);

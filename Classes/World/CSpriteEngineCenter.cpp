@@ -12,6 +12,7 @@
 #include "Classes/Screens/CNPCDialog.h"
 #include "Classes/Sprite/CSPCEngine.h"
 #include "Classes/Sprite/CSprite.h"
+#include "Classes/Sprite/CTransmitSpriteBasic.h"
 #include "Classes/Stage/GStage.h"
 #include "Classes/Stage/GStageMgr.h"
 #include "Classes/World/CFactory.h"
@@ -315,6 +316,8 @@ CSprite* CSpriteEngineCenter::add_createObject(CLineData* line) {
     ++npc.m_nTotal;
     check_dialog(line);
   } else if (kind == TYPE_TRANS) {
+    if (CTransmitSpriteBasic* point = dynamic_cast<CTransmitSpriteBasic*>(sprite))
+      point->m_nKey = gm::StringParas::String2Int32(line->Value0);
     transmit.addElement(sprite);
     ++transmit.m_nTotal;
   }

@@ -235,14 +235,30 @@ def glyph_share(pic, c, r, colour):
         pic.fill(circle(p[0], p[1], r * 0.2), colour)
 
 
-def heart(size, colour):
-    pic = Picture(size, size)
+def heart_shape(size):
     s = size / 2
     lobe = s * 0.5
-    shape = union(circle(s - lobe * 0.95, s * 0.82, lobe), circle(s + lobe * 0.95, s * 0.82, lobe),
-                  polygon([(s - s * 0.93, s * 0.95), (s + s * 0.93, s * 0.95), (s, size - 2)]))
+    return union(circle(s - lobe * 0.95, s * 0.82, lobe), circle(s + lobe * 0.95, s * 0.82, lobe),
+                 polygon([(s - s * 0.93, s * 0.95), (s + s * 0.93, s * 0.95), (s, size - 2)]))
+
+
+def heart(size, colour):
+    pic = Picture(size, size)
+    shape = heart_shape(size)
     pic.fill(lambda x, y: shape(x, y) - 1.5, WHITE)
     pic.fill(shape, colour)
+    return pic
+
+
+def broken_heart(size):
+    """The failure panel's title: a heart split by a crack."""
+    pic = Picture(size, size)
+    shape = heart_shape(size)
+    zig = [(0.5, 0.2), (0.42, 0.42), (0.58, 0.55), (0.46, 0.72), (0.52, 1.0)]
+    crack = union(*[segment(a[0] * size, a[1] * size, b[0] * size, b[1] * size, size * 0.06)
+                    for a, b in zip(zig, zig[1:])])
+    pic.fill(lambda x, y: shape(x, y) - 3, WHITE)
+    pic.fill(minus(shape, crack), (150, 40, 50, 255))
     return pic
 
 
@@ -298,11 +314,11 @@ def title_star(size):
 
 
 def title_fail(size):
-    return round_button(size, glyph_close, RED)
+    return broken_heart(size)
 
 
 def title_pause(size):
-    return round_button(size, glyph_pause, SEA)
+    return round_button(size, glyph_pause, SEA[:3] + (255,))
 
 
 def make_pictures(out):

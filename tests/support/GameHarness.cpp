@@ -1,20 +1,27 @@
 #include "support/GameHarness.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+#include "Classes/App/AppDelegate.h"
+#include "Classes/App/BattleScene.h"
 #include "Classes/App/G.h"
 #include "Classes/App/QZGameState.h"
 #include "Classes/App/QZGameWorld.h"
 #include "Classes/Logic/CData.h"
 #include "Classes/Screens/BattleLayer.h"
-#include "Classes/Screens/BattleStageResultLayer.h"
 #include "Classes/Screens/BattleUILayer.h"
+#include "Classes/Screens/StageLayer.h"
 #include "Classes/Sprite/CSPCEngine.h"
 #include "Classes/Stage/GStageMgr.h"
 #include "Classes/World/CMapEngine.h"
 #include "Classes/World/CSpriteEngineCenter.h"
 #include "Classes/World/CTileMapObstructLayerManager.h"
+#include "Ombrix/ombrix2d/gmModel2d.h"
+#include "core/gmApplication.h"
 #include "core/gmArchive.h"
 #include "core/gmAudio.h"
-#include "core/gmGameEvent.h"
 #include "core/gmGameState.h"
 #include "core/gmGameWorld.h"
 #include "core/gmInternational.h"
@@ -22,11 +29,14 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SimpleAudio.h"
 #include "engine/director/Director.h"
-#include "engine/director/LoopHandler.h"
 #include "engine/nodes/Scene.h"
-#include "engine/render/NullCanvas.h"
+#include "engine/render/Canvas.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/text/BMFontConfiguration.h"
 #include "engine/touch/TouchDispatcher.h"
+#include "engine/ui/Widget.h"
 
 namespace testsupport {
 
@@ -34,158 +44,191 @@ namespace {
 
 typedef gm::TStringBase<char> S;
 
-// The view the launcher opens.
-const int kFrameWidth = 960;
-const int kFrameHeight = 640;
+// Frames the splash takes before the main state runs, with room to spare.
+const int kBootToMainFrames = 10;
 
-// Stands in for a game state: it agrees at once and counts its entries.
-class RecordedState : public gm::GameState {
- public:
-  RecordedState(int id, const char* name) : m_nId(id), m_szName(name) {}
-  int GetID() override { return m_nId; }
-  const char* GetName() override { return m_szName; }
-  void OnEnterState(gm::GameState*) override { ++m_nEnters; }
-  int id() const { return m_nId; }
-  int enters() const { return m_nEnters; }
+engine::Director* Director() {
+  return engine::Director::getInstance();
+}
 
- private:
-  int m_nId;
-  const char* m_szName;
-  int m_nEnters = 0;
-};
+// The first button below node with that tag, depth first in child order.
+engine::ui::Widget* FindButton(const engine::Node* node, int tag) {
+  for (engine::Node* child : node->getChildren()) {
+    auto* widget = dynamic_cast<engine::ui::Widget*>(child);
+    if (widget && widget->getKind() == engine::ui::WidgetKind::kButton && widget->getTag() == tag)
+      return widget;
+    if (engine::ui::Widget* below = FindButton(child, tag)) return below;
+  }
+  return nullptr;
+}
 
-struct EventName {
-  int id;
-  const char* name;
-};
-
-const EventName kGameEvents[] = {
-    {QZ_ENTER_MAINLAYER, "QZ_ENTER_MAINLAYER"},
-    {QZ_LEAVE_MAINLAYER, "QZ_LEAVE_MAINLAYER"},
-    {QZ_MAIN_MENU_START, "QZ_MAIN_MENU_START"},
-    {QZ_MAIN_MENU_OPTION, "QZ_MAIN_MENU_OPTION"},
-    {QZ_BATTLE_MENU_BACK, "QZ_BATTLE_MENU_BACK"},
-    {QZ_LEAVE_BATTLELAYER, "QZ_LEAVE_BATTLELAYER"},
-    {QZ_CHANGE_MAP, "QZ_CHANGE_MAP"},
+struct ScriptedTouch {
+  int frame;
+  std::string phase;
+  float x;
+  float y;
 };
 
 }  // namespace
 
-class GameHarness::World : public gm::GameWorld {
+// The platform's application object: it owns the world it is handed, as the phone's does, and
+// installs no crash handler.
+class GameHarness::App : public gm::Application {
  public:
-  bool Initialize(int argc, char** argv) override {
-    if (!gm::GameWorld::Initialize(argc, argv)) return false;
-    GetSetting().LoadSetting(S("pack0/config.xml"));
-    _SetupEventSystem(QZ_EVENT_COUNT);
-    // The world's states own themselves: its teardown deletes every registered state.
-    m_pLoading = new RecordedState(EGS_Loading, "EGS_Loading");
-    m_pMain = new RecordedState(EGS_Main, "EGS_Main");
-    m_pBattle = new RecordedState(EGS_Battle, "EGS_Battle");
-    gm::GameState::SetCurrentState(EGS_Main);
-    return true;
+  ~App() override { Destory(); }
+  bool Initialize(int argc, char** argv, gm::GameWorld* world, int width, int height) override {
+    m_pWorld = world;
+    m_nWidth = width;
+    m_nHeight = height;
+    return world->Initialize(argc, argv);
   }
-  void Tick() override {
-    gm::GameWorld::Tick();
-    TSingleton<G>::Instance()->update(G::kLogicStep);
+  void Run() override {}
+  void Destory() override {
+    if (!m_pWorld) return;
+    m_pWorld->Destory();
+    delete m_pWorld;
+    m_pWorld = nullptr;
   }
-  int enters(int id) const {
-    const RecordedState* states[] = {m_pLoading, m_pMain, m_pBattle};
-    for (const RecordedState* state : states) {
-      if (state && state->id() == id) return state->enters();
-    }
-    return 0;
-  }
-
- protected:
-  void _SetupEventSystem(int count) override {
-    gm::GameWorld::_SetupEventSystem(count);
-    for (const EventName& e : kGameEvents)
-      TSingleton<gm::GameEventSystem>::Instance()->DefineEvent(e.id, S(e.name), false);
-  }
+  void Exit() override {}
+  bool IsExiting() override { return false; }
+  void OpenURL(const S&) override {}
+  int Width() override { return m_nWidth; }
+  int Height() override { return m_nHeight; }
 
  private:
-  RecordedState* m_pLoading = nullptr;
-  RecordedState* m_pMain = nullptr;
-  RecordedState* m_pBattle = nullptr;
-};
-
-class GameHarness::LoopHook : public engine::LoopHandler {
- public:
-  explicit LoopHook(gm::GameWorld* world) : m_pWorld(world) {}
-  void myLoop() override { m_pWorld->Tick(); }
-
- private:
-  gm::GameWorld* m_pWorld;
+  gm::GameWorld* m_pWorld = nullptr;
+  int m_nWidth = 0;
+  int m_nHeight = 0;
 };
 
 GameHarness::GameHarness(const std::string& packRoot)
-    : m_strPackRoot(packRoot.empty() ? SourcePath("assets") : packRoot) {}
+    : m_strPackRoot(packRoot.empty() ? SourcePath("assets") : packRoot), m_pLog(new engine::log::Capture()) {
+  Prepare();
+}
+
+GameHarness::GameHarness(ScratchPackage)
+    : m_strPackRoot(m_package.path()), m_pLog(new engine::log::Capture()) {
+  WritePackage("pack0/config.xml", "<Language>0</Language>\n");
+  Prepare();
+}
 
 GameHarness::~GameHarness() {
   Shutdown();
 }
 
-void GameHarness::Boot() {
-  if (m_bBooted) return;
-  m_bBooted = true;
-  m_nFrame = 0;
-  m_pLog.reset(new engine::log::Capture());
+void GameHarness::UsePackage(const std::string& root) {
+  m_strPackRoot = root;
+  if (m_bPrepared) _ApplyRoots();
+}
 
+void GameHarness::UseGameAssets() {
+  UsePackage(SourcePath("assets"));
+}
+
+void GameHarness::UseScratchPackage() {
+  UsePackage(m_package.path());
+}
+
+bool GameHarness::WritePackage(const std::string& name, const std::string& text) {
+  if (m_strPackRoot != m_package.path()) return false;
+  return WriteFile(m_package.file(name), text);
+}
+
+void GameHarness::UseOffscreenCanvas(int width, int height) {
+  m_bOffscreen = true;
+  m_nFrameWidth = width;
+  m_nFrameHeight = height;
+  if (m_bPrepared) _OpenView();
+}
+
+void GameHarness::UseFrameSize(int width, int height) {
+  m_nFrameWidth = width;
+  m_nFrameHeight = height;
+  if (m_bPrepared) _OpenView();
+}
+
+void GameHarness::_ApplyRoots() {
   gm::Archive::ResetRoots();
   gm::Archive::SetResourceRootPath(S(m_sd.path().c_str()));
   engine::FileUtils* files = engine::FileUtils::getInstance();
   files->reset();
   files->setPackageRoot(m_strPackRoot);
   files->setWritablePath(m_sd.path());
+}
 
-  engine::Director* director = engine::Director::getInstance();
-  director->reset();
-  director->setFrameSize(kFrameWidth, kFrameHeight);
-  director->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::kFixedHeight);
-  director->setCanvas(std::unique_ptr<engine::Canvas>(new engine::NullCanvas(kFrameWidth, kFrameHeight)));
+void GameHarness::_OpenView() {
+  using Display = engine::Director::Display;
+  engine::Director* director = Director();
+  director->openView(m_nFrameWidth, m_nFrameHeight, m_bOffscreen ? Display::kOffscreen : Display::kNull);
+  // What the delegate's launch sets, so that screens made before it see the game's visible area.
+  director->setDesignResolutionSize(AppDelegate::kDesignWidth, AppDelegate::kDesignHeight,
+                                    engine::ResolutionPolicy::kFixedHeight);
+}
+
+void GameHarness::Prepare() {
+  if (m_bPrepared) return;
+  m_bPrepared = true;
+  m_nFrame = 0;
+  _ApplyRoots();
+  Director()->reset();
+  _OpenView();
   m_pAudio = new engine::RecordingAudioBackend();
   engine::SimpleAudio::getInstance()->setBackend(std::unique_ptr<engine::AudioBackend>(m_pAudio));
   gm::Audio::Instance()->Initialize();
   gm::International::ms_TransMap.clear();
+  StageLayer::ms_bVisiable = false;
+}
 
-  // The stage table of this pack, not of an earlier one.
+void GameHarness::Boot(int deviceLanguage) {
+  Prepare();
+  if (m_pDelegate) return;
+  engine::Director* director = Director();
+  director->setCurrentLanguage(deviceLanguage);
+  director->setFrameSize(static_cast<float>(m_nFrameWidth), static_cast<float>(m_nFrameHeight));
+  // A fresh process reads the stage table of its own package.
   GStageMgr* stages = TSingleton<GStageMgr>::Instance();
   stages->destroy();
   stages->_loadStageTpl();
+  m_pApp.reset(new App());
+  m_pDelegate.reset(new AppDelegate());
+  m_pDelegate->run();
+  m_nFrame = 0;
+}
 
-  m_pWorld = new World();
-  m_pWorld->Initialize(0, nullptr);
-  m_pHook.reset(new LoopHook(m_pWorld));
-  director->setLoopHandler(m_pHook.get());
-  TSingleton<G>::Instance()->applicationDidFinishLaunching();
+bool GameHarness::BootToMain(int deviceLanguage) {
+  Boot(deviceLanguage);
+  return FramesUntil([] { return CurrentStateId() == EGS_Main; }, kBootToMainFrames);
 }
 
 BattleLayer* GameHarness::MakeBattleScene() {
-  engine::Scene* scene = engine::Scene::create();
-  BattleLayer* battle = BattleLayer::create();
-  BattleUILayer* controls = BattleUILayer::create();
-  BattleStageResultLayer* panel = BattleStageResultLayer::create();
-  if (!scene || !battle || !controls || !panel) return nullptr;
-  scene->addChild(battle, 0);
-  scene->addChild(controls, 2);
-  scene->addChild(panel, 3);
-  panel->hide();
-  engine::Director* director = engine::Director::getInstance();
+  BattleScene* scene = BattleScene::scene();
+  if (!scene) return nullptr;
+  engine::Director* director = Director();
+  if (director->getRunningScene() == scene) return BattleLayer::sme;
   if (director->getRunningScene() || director->getNextScene()) {
     director->replaceScene(scene);
   } else {
     director->runWithScene(scene);
   }
-  return battle;
+  return BattleLayer::sme;
 }
 
 void GameHarness::Frame() {
-  engine::Director::getInstance()->mainLoop();
+  Director()->mainLoop();
   ++m_nFrame;
 }
 
 void GameHarness::Frames(int count) {
   for (int i = 0; i < count; ++i) Frame();
+}
+
+bool GameHarness::SettleScenes(int limit) {
+  return FramesUntil(
+      [] {
+        engine::Scene* running = RunningScene();
+        return running && !running->isTransition() && !Director()->getNextScene();
+      },
+      limit);
 }
 
 void GameHarness::TouchDown(int id, const engine::Vec2& at) {
@@ -200,9 +243,73 @@ void GameHarness::TouchUp(int id, const engine::Vec2& at) {
   engine::TouchDispatcher::getInstance()->touchEnded(id, at);
 }
 
-void GameHarness::Tap(const engine::Vec2& at) {
-  TouchDown(0, at);
-  TouchUp(0, at);
+void GameHarness::Tap(const engine::Vec2& at, int id) {
+  TouchDown(id, at);
+  TouchUp(id, at);
+}
+
+engine::Vec2 GameHarness::CentreOf(const engine::Node* node) {
+  const engine::Size& size = node->getContentSize();
+  return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+bool GameHarness::TapCentreOf(const engine::Node* node, int id) {
+  if (!node) return false;
+  Tap(CentreOf(node), id);
+  return true;
+}
+
+engine::Node* GameHarness::BattleButton(int tag) {
+  return BattleUILayer::sme ? FindButton(BattleUILayer::sme, tag) : nullptr;
+}
+
+bool GameHarness::PressBattleButton(int tag, int holdFrames, int id) {
+  engine::Node* button = BattleButton(tag);
+  if (!button) return false;
+  const engine::Vec2 at = CentreOf(button);
+  TouchDown(id, at);
+  Frames(holdFrames);
+  TouchUp(id, at);
+  return true;
+}
+
+bool GameHarness::PlayTouchScript(const std::string& script, std::string* error) {
+  std::vector<ScriptedTouch> touches;
+  std::istringstream lines(script);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream fields(line);
+    ScriptedTouch touch{};
+    std::string rest;
+    const bool ok = static_cast<bool>(fields >> touch.frame >> touch.phase >> touch.x >> touch.y) &&
+                    !(fields >> rest) && touch.frame > 0 &&
+                    (touch.phase == "down" || touch.phase == "move" || touch.phase == "up");
+    if (!ok) {
+      if (error) *error = "line " + std::to_string(number) + ": expected FRAME down|move|up X Y";
+      return false;
+    }
+    touches.push_back(touch);
+  }
+  int last = 0;
+  for (const ScriptedTouch& t : touches) last = std::max(last, t.frame);
+  engine::TouchDispatcher* dispatcher = engine::TouchDispatcher::getInstance();
+  for (int f = 1; f <= last; ++f) {
+    for (const ScriptedTouch& t : touches) {
+      if (t.frame != f) continue;
+      const engine::Vec2 at = dispatcher->getViewMapping().toDesign(t.x, t.y);
+      if (t.phase == "down") {
+        TouchDown(0, at);
+      } else if (t.phase == "move") {
+        TouchMove(0, at);
+      } else {
+        TouchUp(0, at);
+      }
+    }
+    Frame();
+  }
+  return true;
 }
 
 int GameHarness::CurrentStateId() {
@@ -210,53 +317,138 @@ int GameHarness::CurrentStateId() {
   return state ? state->GetID() : -1;
 }
 
-int GameHarness::StateEnters(int id) const {
-  return m_pWorld ? m_pWorld->enters(id) : 0;
+int GameHarness::StateEnters(int id) {
+  auto* state = dynamic_cast<QZGameState*>(gm::GameState::GetState(id));
+  return state ? state->GetEnterCount() : 0;
 }
 
 gm::Setting& GameHarness::WorldSetting() {
   return gm::GameWorld::Instance()->GetSetting();
 }
 
+engine::Scene* GameHarness::RunningScene() {
+  return Director()->getRunningScene();
+}
+
+int GameHarness::MusicStarts(const std::string& file) const {
+  if (!m_pAudio) return 0;
+  const std::vector<std::string>& calls = m_pAudio->calls();
+  return static_cast<int>(std::count(calls.begin(), calls.end(), "playMusic " + file + " loop"));
+}
+
+bool GameHarness::Screenshot(engine::Image* out) {
+  engine::Canvas* canvas = Director()->getCanvas();
+  return canvas && canvas->readPixels(*out);
+}
+
+gm::Application* GameHarness::app() const {
+  return m_pApp.get();
+}
+
 void GameHarness::Shutdown() {
-  if (!m_bBooted) return;
-  m_bBooted = false;
+  if (!m_bPrepared) return;
+  m_bPrepared = false;
+  const bool booted = m_pDelegate != nullptr;
 
   GStageMgr* stages = TSingleton<GStageMgr>::Instance();
-  stages->clearCurStage();
-  stages->m_frameLoad.stop();
-  stages->m_bMapLoaded = false;
-  TSingleton<StageScoreClerk>::Instance()->setStageFinishResult(GAME_STAGE_FINISH_NONE);
-  // Sprites and ground bodies go while their physics world still exists.
-  CSpriteEngineCenter::clear();
-  TSingleton<CTileMapObstructLayerManager>::Instance()->clear();
-  TSingleton<CMapEngine>::Instance()->reset();
+  if (booted) {
+    stages->clearCurStage();
+    stages->m_frameLoad.stop();
+    stages->m_bMapLoaded = false;
+    TSingleton<StageScoreClerk>::Instance()->setStageFinishResult(GAME_STAGE_FINISH_NONE);
+    // Sprites and ground bodies go while their physics world still exists.
+    CSpriteEngineCenter::clear();
+    TSingleton<CTileMapObstructLayerManager>::Instance()->clear();
+    TSingleton<CMapEngine>::Instance()->reset();
+  }
 
-  engine::Director* director = engine::Director::getInstance();
-  director->setLoopHandler(nullptr);
-  director->reset();
+  Director()->reset();
+  // The scenes are gone: the kept battle scene, the once-flags and the flags of the screens next.
+  QZGameWorld::_ResetProcessState();
 
-  // The next boot's launch starts the game singleton afresh.
-  TSingleton<G>::Instance()->destroy();
-  CSPCEngine* hero = TSingleton<CSPCEngine>::Instance();
-  hero->m_nLives = 0;
-  hero->m_bFailed = false;
-  CSpriteEngineCenter::m_psme = nullptr;
-  CSpriteEngineCenter::iFrame = 0;
-  TSingleton<Settings>::Instance()->data().clear();
-  stages->destroy();
+  if (booted) {
+    // The next boot's launch starts the game singleton afresh.
+    TSingleton<G>::Instance()->destroy();
+    CSPCEngine* hero = TSingleton<CSPCEngine>::Instance();
+    hero->m_nLives = 0;
+    hero->m_bFailed = false;
+    CSpriteEngineCenter::m_psme = nullptr;
+    CSpriteEngineCenter::iFrame = 0;
+    TSingleton<Settings>::Instance()->data().clear();
+    stages->destroy();
+  }
+  // The world goes with the application object; its teardown saves the settings one last time.
+  m_pApp.reset();
+  m_pDelegate.reset();
 
-  m_pHook.reset();
-  m_pWorld->Destory();
-  delete m_pWorld;
-  m_pWorld = nullptr;
-
+  // Caches keyed by file name, so that the next package's files are read: the model library's
+  // sheet records first, since they point at the cached textures without holding them.
+  for (auto& sheet : vq::m_plistLoadMap) delete sheet.second;
+  vq::m_plistLoadMap.clear();
+  engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+  engine::TextureCache::getInstance()->removeAllTextures();
+  engine::BMFontConfiguration::purgeCache();
   gm::International::ms_TransMap.clear();
+  // The player of a fresh process: no switches, full volumes.
   gm::Audio::Instance()->Initialize();
+  gm::Audio::Instance()->SetMusicVol(1.0f);
+  gm::Audio::Instance()->SetSoundVol(1.0f);
   gm::Archive::ResetRoots();
   engine::FileUtils::getInstance()->reset();
-  m_pLog.reset();
-  m_pAudio = nullptr;
+  m_pLog->Clear();
+  m_nFrame = 0;
+}
+
+ImageDifference CompareImages(const engine::Image& actual, const engine::Image& expected, int threshold) {
+  ImageDifference d;
+  d.sameSize = actual.getWidth() == expected.getWidth() && actual.getHeight() == expected.getHeight() &&
+               !actual.empty();
+  if (!d.sameSize) return d;
+  const int w = actual.getWidth(), h = actual.getHeight();
+  double sum = 0;
+  long off = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint8_t* a = actual.pixelAt(x, y);
+      const uint8_t* e = expected.pixelAt(x, y);
+      int worst = 0;
+      for (int c = 0; c < 3; ++c) {
+        const int diff = std::abs(int(a[c]) - int(e[c]));
+        sum += diff;
+        worst = std::max(worst, diff);
+      }
+      if (worst > threshold) ++off;
+    }
+  }
+  const double pixels = double(w) * h;
+  d.meanDifference = sum / (pixels * 3);
+  d.shareOff = off / pixels;
+  return d;
+}
+
+engine::Image DifferenceImage(const engine::Image& actual, const engine::Image& expected, int threshold) {
+  if (actual.getWidth() != expected.getWidth() || actual.getHeight() != expected.getHeight())
+    return engine::Image();
+  engine::Image out(actual.getWidth(), actual.getHeight());
+  std::vector<uint8_t>& pixels = out.pixels();
+  for (int y = 0; y < actual.getHeight(); ++y) {
+    for (int x = 0; x < actual.getWidth(); ++x) {
+      const uint8_t* a = actual.pixelAt(x, y);
+      const uint8_t* e = expected.pixelAt(x, y);
+      int worst = 0;
+      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a[c]) - int(e[c])));
+      uint8_t* p = &pixels[(size_t(y) * actual.getWidth() + x) * 4];
+      if (worst > threshold) {
+        p[0] = 255;
+        p[1] = 0;
+        p[2] = 0;
+      } else {
+        for (int c = 0; c < 3; ++c) p[c] = e[c] / 4;
+      }
+      p[3] = 255;
+    }
+  }
+  return out;
 }
 
 }  // namespace testsupport

@@ -1,27 +1,27 @@
 START
 ID:1
 NAME:Kip Ruun
-mName:Kip Ruun|mName_En:Kip Ruun|Type:TYPE_SPC|Job:JOB_SPC|Camp:CAMP_FRIEND|mModelName:#|mModelDirLeft:FACE_TO_RIGHT|mModelScale:1|mLevel:1|mDisplayLevel:1|mLevelProName:0|mLevelProFactor:1|mRunSpeed:4|mHP:100|mMP:100|mPAttack:10|mPDefence:2
+mName:Kip Ruun|mName_En:Kip Ruun|Type:TYPE_SPC|Job:JOB_SPC|Camp:CAMP_FRIEND|mModelName:#|mModelDirLeft:FACE_TO_RIGHT|mModelScale:1|mLevel:1|mDisplayLevel:1|mLevelProName:0|mLevelProFactor:1|mRunSpeed:4|mHP:100|mMP:100|mPAttack:10|mPDefence:2|mAttackSrcName:Bubble Shot
 START
 ID:2
 NAME:PassTransfer
-mName:PassTransfer|mName_En:PassTransfer|Type:TYPE_TRANS|Job:JOB_TRANSFER_PASS|Camp:CAMP_FRIEND|mModelName:#|mLevel:1|mLevelProName:1
+mName:PassTransfer|mName_En:PassTransfer|Type:TYPE_TRANS|Job:JOB_TRANSFER_PASS|Camp:CAMP_FRIEND|mModelName:objects/goal.2dm|mLevel:1|mLevelProName:1
 START
 ID:3
 NAME:Mystery
-mName:Mystery|mName_En:Mystery|Type:TYPE_NPC|Job:JOB_NPC_POMBLE_STATE_BARRIER_MYSTERY|mModelName:#|mLevel:1|mLevelProName:1
+mName:Mystery|mName_En:Mystery|Type:TYPE_NPC|Job:JOB_NPC_POMBLE_STATE_BARRIER_MYSTERY|Camp:CAMP_OTHER|mModelName:objects/mystery.2dm|mLevel:1|mLevelProName:1
 START
 ID:4
 NAME:Brick
-mName:Brick|mName_En:Brick|Type:TYPE_NPC|Job:JOB_NPC_POMBLE_STATE_BARRIER_BRICK|mModelName:#|mLevel:1|mLevelProName:1
+mName:Brick|mName_En:Brick|Type:TYPE_NPC|Job:JOB_NPC_POMBLE_STATE_BARRIER_BRICK|Camp:CAMP_OTHER|mModelName:objects/brick.2dm|mLevel:1|mLevelProName:1
 START
 ID:5
 NAME:StaticCoin
-mName:StaticCoin|mName_En:StaticCoin|Type:TYPE_NPC|Job:JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN_STATIC|mModelName:#|mLevel:1|mLevelProName:1
+mName:StaticCoin|mName_En:StaticCoin|Type:TYPE_NPC|Job:JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN_STATIC|Camp:CAMP_OTHER|mModelName:objects/coin.2dm|mLevel:1|mLevelProName:1
 START
 ID:6
 NAME:BrickSonCoin
-mName:BrickSonCoin|mName_En:BrickSonCoin|Type:TYPE_NPC|Job:JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN|mModelName:#|mLevel:1|mLevelProName:1
+mName:BrickSonCoin|mName_En:BrickSonCoin|Type:TYPE_NPC|Job:JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN|Camp:CAMP_OTHER|mModelName:objects/coin.2dm|mLevel:1|mLevelProName:1
 START
 ID:7
 NAME:Ememy0
@@ -46,4 +46,12 @@ START
 ID:12
 NAME:ScoreStar
 mName:ScoreStar|mName_En:ScoreStar|Type:TYPE_OGRE|Job:JOB_SCENE_SCORESTAR|Camp:CAMP_OTHER|mModelName:#|mLevel:1|mLevelProName:1|mHP:1
+START
+ID:41
+NAME:BubbleShot
+mName:BubbleShot|mName_En:Bubble Shot|Type:TYPE_ATTACK|Job:JOB_FISH_BULLET|Camp:CAMP_FRIEND|mModelName:bullet/bullet_friend.2dm|mModelDirLeft:FACE_TO_RIGHT|mModelScale:1|mLevel:1|mLevelProName:1|mHP:1
+START
+ID:42
+NAME:BossShot
+mName:BossShot|mName_En:Boss Shot|Type:TYPE_ATTACK|Job:JOB_FISH_BULLET|Camp:CAMP_ENEMY|mModelName:bullet/bullet_enemy.2dm|mModelDirLeft:FACE_TO_RIGHT|mModelScale:1|mLevel:1|mLevelProName:1|mHP:1
 FILE_END

@@ -5,11 +5,15 @@
 #include "Classes/App/BattleScene.h"
 #include "Classes/App/GScene.h"
 #include "Classes/App/MainScene.h"
+#include "Classes/App/QZGameState.h"
+#include "Classes/App/QZGameWorld.h"
 #include "Classes/Screens/MainLayer.h"
 #include "Classes/Screens/MessageBoxLayer.h"
 #include "Classes/Screens/NPCDialogLayer.h"
-#include "GameWorldFixture.h"
 #include "core/gmInternational.h"
+#include "core/gmSetting.h"
+#include "engine/director/Director.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -19,16 +23,17 @@ const char* const kTable =
     "<CH><T ID=\"start\" Value=\"开始\"/></CH>\n"
     "</International>\n";
 
-class ChangeLanguage : public apptest::GameWorldFixture {
+class ChangeLanguage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GameWorldFixture::SetUp();
-    WritePackage("pack0/config/in.xml", kTable);
-  }
+  typedef gm::TStringBase<char> S;
+
+  testsupport::GameHarness game{testsupport::GameHarness::ScratchPackage()};
+
+  void SetUp() override { game.WritePackage("pack0/config/in.xml", kTable); }
   void BootToMain(int deviceLanguage = 0) {
-    Boot(deviceLanguage);
-    Frames(3);
-    ASSERT_EQ(CurrentStateId(), EGS_Main);
+    game.Boot(deviceLanguage);
+    game.Frames(3);
+    ASSERT_EQ(game.CurrentStateId(), EGS_Main);
   }
   static std::string Text(const char* key) { return gm::International::Get(S(key)).c_str(); }
 };
@@ -40,24 +45,25 @@ TEST_F(ChangeLanguage, TheDeviceLanguageSetsTheLanguageAtEveryStartWhateverWasSa
     const char* start;
   } cases[] = {{0, 0, "Start"}, {1, 1, "开始"}, {2, 0, "Start"}, {7, 0, "Start"}};
   for (const Case& c : cases) {
-    WritePackage("pack0/config.xml", "<Language>5</Language>\n");
-    testsupport::WriteFile(sd.file("pack0/config.xml"), "<Language>5</Language>\n");
+    game.WritePackage("pack0/config.xml", "<Language>5</Language>\n");
+    testsupport::WriteFile(game.writableFile("pack0/config.xml"), "<Language>5</Language>\n");
     BootToMain(c.device);
-    EXPECT_EQ(WorldSetting().GetValueInt(S("Language"), -1), c.language) << c.device;
+    EXPECT_EQ(game.WorldSetting().GetValueInt(S("Language"), -1), c.language) << c.device;
     EXPECT_EQ(Text("start"), c.start) << c.device;
     std::string saved = "<Language>" + std::to_string(c.language) + "</Language>";
-    EXPECT_NE(testsupport::ReadFile(sd.file("pack0/config.xml")).find(saved), std::string::npos) << c.device;
-    ShutDown();
+    EXPECT_NE(testsupport::ReadFile(game.writableFile("pack0/config.xml")).find(saved), std::string::npos)
+        << c.device;
+    game.Shutdown();
     gm::International::ms_TransMap.clear();
   }
 }
 
 TEST_F(ChangeLanguage, TheMainStatesFirstEntryAsksTheDeviceAgain) {
-  Boot(0);
-  EXPECT_EQ(WorldSetting().GetValueInt(S("Language"), -1), 0);
+  game.Boot(0);
+  EXPECT_EQ(game.WorldSetting().GetValueInt(S("Language"), -1), 0);
   engine::Director::getInstance()->setCurrentLanguage(1);
-  Frames(3);
-  EXPECT_EQ(WorldSetting().GetValueInt(S("Language"), -1), 1);
+  game.Frames(3);
+  EXPECT_EQ(game.WorldSetting().GetValueInt(S("Language"), -1), 1);
   EXPECT_EQ(Text("start"), "开始");
   // Keys the new section lacks keep the first section's text.
   EXPECT_EQ(Text("only_en"), "English only");
@@ -71,8 +77,8 @@ TEST_F(ChangeLanguage, AButtonThatAsksForItIsNotFreedUnderItsOwnCallback) {
   asking->menuLanguageCallback(LANGUAGE_CHINESE);
 
   // The setting, its save and the texts at once; the screens not yet.
-  EXPECT_EQ(WorldSetting().GetValueInt(S("Language"), -1), 1);
-  EXPECT_NE(testsupport::ReadFile(sd.file("pack0/config.xml")).find("<Language>1</Language>"),
+  EXPECT_EQ(game.WorldSetting().GetValueInt(S("Language"), -1), 1);
+  EXPECT_NE(testsupport::ReadFile(game.writableFile("pack0/config.xml")).find("<Language>1</Language>"),
             std::string::npos);
   EXPECT_EQ(Text("start"), "开始");
   EXPECT_EQ(MainLayer::sme, asking);
@@ -80,9 +86,9 @@ TEST_F(ChangeLanguage, AButtonThatAsksForItIsNotFreedUnderItsOwnCallback) {
   EXPECT_TRUE(GScene::IsLocked());
   // While the rebuild waits the menu's buttons do nothing.
   asking->menuLanguageCallback(LANGUAGE_ENGLISH);
-  EXPECT_EQ(WorldSetting().GetValueInt(S("Language"), -1), 1);
+  EXPECT_EQ(game.WorldSetting().GetValueInt(S("Language"), -1), 1);
 
-  Frame();
+  game.Frame();
   EXPECT_FALSE(GScene::IsLocked());
   EXPECT_FALSE(GScene::IsRebuildPending());
   ASSERT_NE(MainLayer::sme, nullptr);
@@ -99,7 +105,7 @@ TEST_F(ChangeLanguage, TheRunningSceneIsRebuiltLastSoItKeepsTheSharedOverlays) {
   MainScene* main = MainScene::GetLatest();
   // Only the main scene: the battle scene is not made for it.
   QZGameWorld::ChangeLanguage(LANGUAGE_CHINESE);
-  Frame();
+  game.Frame();
   EXPECT_EQ(BattleScene::GetLatest(), nullptr);
   EXPECT_EQ(cap.Count("BattleScene create"), 0);
   EXPECT_EQ(MessageBoxLayer::sme->getParent(), main);
@@ -110,7 +116,7 @@ TEST_F(ChangeLanguage, TheRunningSceneIsRebuiltLastSoItKeepsTheSharedOverlays) {
   EXPECT_EQ(MessageBoxLayer::sme->getParent(), battle);
   MessageBoxLayer* box = MessageBoxLayer::sme;
   QZGameWorld::ChangeLanguage(LANGUAGE_ENGLISH);
-  Frame();
+  game.Frame();
   EXPECT_EQ(MessageBoxLayer::sme, box);
   EXPECT_EQ(box->getParent(), main);
   EXPECT_FALSE(box->isVisible());
@@ -118,10 +124,10 @@ TEST_F(ChangeLanguage, TheRunningSceneIsRebuiltLastSoItKeepsTheSharedOverlays) {
 
   // The battle showing: the box ends up in the battle scene.
   engine::Director::getInstance()->pushScene(battle);
-  Frame();
-  ASSERT_EQ(RunningScene(), battle);
+  game.Frame();
+  ASSERT_EQ(game.RunningScene(), battle);
   QZGameWorld::ChangeLanguage(LANGUAGE_CHINESE);
-  Frame();
+  game.Frame();
   // The main scene's rebuild empties it, the box with it, and makes the box again; the battle
   // scene's then takes that one.
   ASSERT_NE(MessageBoxLayer::sme, nullptr);

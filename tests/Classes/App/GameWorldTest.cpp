@@ -4,11 +4,15 @@
 
 #include <string>
 
+#include "Classes/App/AppDelegate.h"
+#include "Classes/App/G.h"
 #include "Classes/App/QZGameState_Splash.h"
 #include "Classes/App/QZGameWorld.h"
-#include "GameWorldFixture.h"
+#include "core/gmApplication.h"
 #include "core/gmGameEvent.h"
 #include "core/gmGameEventHandler.h"
+#include "core/gmSetting.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -24,13 +28,17 @@ struct Receiver : gm::GameEventHandler {
   }
 };
 
-class GameWorld : public apptest::GameWorldFixture {
+class GameWorld : public ::testing::Test {
  protected:
+  typedef gm::TStringBase<char> S;
+
+  testsupport::GameHarness game{testsupport::GameHarness::ScratchPackage()};
+
   static gm::GameEventSystem* Events() { return TSingleton<gm::GameEventSystem>::Instance(); }
 };
 
 TEST_F(GameWorld, TheEventTableHasTheCoreAndTheGameEvents) {
-  Boot();
+  game.Boot();
   ASSERT_EQ(Events()->GetTableSize(), 42);
   struct Row {
     int id;
@@ -74,14 +82,14 @@ TEST_F(GameWorld, TheEventTableHasTheCoreAndTheGameEvents) {
 }
 
 TEST_F(GameWorld, AnEventByNameFromTheJavaSideReachesTheSameHandlers) {
-  Boot();
-  Frames(2);
+  game.Boot();
+  game.Frames(2);
   Receiver receiver;
   receiver.Register(QZ_BATTLE_MENU_BACK);
   ASSERT_TRUE(Events()->PostEventByName(S("QZ_BATTLE_MENU_BACK"), S("from java")));
   Events()->PostEvent(QZ_BATTLE_MENU_BACK);
   // Frame 3 completes the switch to the main state before the events go out.
-  Frame();
+  game.Frame();
   EXPECT_EQ(receiver.count, 2);
   EXPECT_EQ(receiver.state, EGS_Main);
   EXPECT_FALSE(Events()->PostEventByName(S(""), S("x")));
@@ -89,7 +97,7 @@ TEST_F(GameWorld, AnEventByNameFromTheJavaSideReachesTheSameHandlers) {
 
 TEST_F(GameWorld, ASecondInitializeDoesNothing) {
   engine::log::Capture cap;
-  Boot();
+  game.Boot();
   Receiver receiver;
   receiver.Register(QZ_CHANGE_MAP);
   QZGameState_Splash* splash = QZGameState_Splash::Get();
@@ -101,13 +109,13 @@ TEST_F(GameWorld, ASecondInitializeDoesNothing) {
   EXPECT_EQ(gm::GameState::GetState(EGS_Splash), splash);
   // The same table, with its handlers.
   Events()->PostEvent(QZ_CHANGE_MAP);
-  Frame();
+  game.Frame();
   EXPECT_EQ(receiver.count, 1);
 }
 
 TEST_F(GameWorld, VersionsLanguageAndTheSplashEnd) {
   engine::log::Capture cap;
-  Boot();
+  game.Boot();
   gm::GameWorld* world = gm::GameWorld::Instance();
   EXPECT_EQ(world->GetGameVersion(), 3);
   EXPECT_EQ(world->GetResourceVersion(), 0);
@@ -121,31 +129,31 @@ TEST_F(GameWorld, VersionsLanguageAndTheSplashEnd) {
 }
 
 TEST_F(GameWorld, EveryTickEndsWithTheGameSingletonsStep) {
-  Boot();
-  G* game = TSingleton<G>::Instance();
-  EXPECT_EQ(game->getGameState(), GAME_STATE_INIT);
-  int ticks = game->getTicks();
-  Frames(3);
-  EXPECT_EQ(game->getTicks(), ticks + 3);
+  game.Boot();
+  G* singleton = TSingleton<G>::Instance();
+  EXPECT_EQ(singleton->getGameState(), GAME_STATE_INIT);
+  int ticks = singleton->getTicks();
+  game.Frames(3);
+  EXPECT_EQ(singleton->getTicks(), ticks + 3);
 }
 
 TEST_F(GameWorld, TheBackgroundHookPausesAndSavesAndTheForegroundResumes) {
-  Boot();
-  Frames(3);
-  WorldSetting().SetValueInt(S("StageSteps"), 42);
-  delegate->applicationDidEnterBackground();
-  EXPECT_NE(testsupport::ReadFile(sd.file("pack0/config.xml")).find("<StageSteps>42</StageSteps>"),
+  game.Boot();
+  game.Frames(3);
+  game.WorldSetting().SetValueInt(S("StageSteps"), 42);
+  game.delegate()->applicationDidEnterBackground();
+  EXPECT_NE(testsupport::ReadFile(game.writableFile("pack0/config.xml")).find("<StageSteps>42</StageSteps>"),
             std::string::npos);
-  G* game = TSingleton<G>::Instance();
-  EXPECT_EQ(game->getGameState(), GAME_STATE_IDLE);
-  EXPECT_TRUE(game->isPaused());
-  delegate->applicationWillEnterForeground();
-  EXPECT_EQ(game->getGameState(), GAME_STATE_RUNNING);
+  G* singleton = TSingleton<G>::Instance();
+  EXPECT_EQ(singleton->getGameState(), GAME_STATE_IDLE);
+  EXPECT_TRUE(singleton->isPaused());
+  game.delegate()->applicationWillEnterForeground();
+  EXPECT_EQ(singleton->getGameState(), GAME_STATE_RUNNING);
 
   // The done call's teardown runs the background hook first: the last change reaches the file.
-  WorldSetting().SetValueInt(S("StageSteps"), 43);
-  app->Destory();
-  EXPECT_NE(testsupport::ReadFile(sd.file("pack0/config.xml")).find("<StageSteps>43</StageSteps>"),
+  game.WorldSetting().SetValueInt(S("StageSteps"), 43);
+  game.app()->Destory();
+  EXPECT_NE(testsupport::ReadFile(game.writableFile("pack0/config.xml")).find("<StageSteps>43</StageSteps>"),
             std::string::npos);
   EXPECT_FALSE(gm::GameWorld::HasInstance());
 }

@@ -9,8 +9,9 @@
 #include "Classes/App/MusicManager.h"
 #include "Classes/App/QZGameState_Main.h"
 #include "Classes/Screens/MainLayer.h"
-#include "GameWorldFixture.h"
 #include "core/gmAudio.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -31,26 +32,29 @@ const char* const kMusicConfig =
     "</Group>\n"
     "<Group><NewMusic name=\"BattleMusic\" src=\"music/second-group.wav\"/></Group>\n";
 
-class Music : public apptest::GameWorldFixture {
+class Music : public ::testing::Test {
  protected:
+  typedef gm::TStringBase<char> S;
+
+  testsupport::GameHarness game{testsupport::GameHarness::ScratchPackage()};
+
   void SetUp() override {
-    GameWorldFixture::SetUp();
-    WritePackage("pack0/config.xml", kConfig);
-    WritePackage("pack0/config/musicconfig.xml", kMusicConfig);
+    game.WritePackage("pack0/config.xml", kConfig);
+    game.WritePackage("pack0/config/musicconfig.xml", kMusicConfig);
   }
   static MusicManager* Manager() { return TSingleton<MusicManager>::Instance(); }
   // Music started at all, whatever the file.
   int AnyMusicStarts() const {
-    return static_cast<int>(std::count_if(audio->calls().begin(), audio->calls().end(),
+    return static_cast<int>(std::count_if(game.audio()->calls().begin(), game.audio()->calls().end(),
                                           [](const std::string& c) { return c.rfind("playMusic", 0) == 0; }));
   }
 };
 
 TEST_F(Music, TheConfigurationOverridesTheSettingsGroup) {
-  Boot();
+  game.Boot();
   Manager()->PlayMainStateMusic(true);
   EXPECT_EQ(Manager()->GetCurBgMusic(), "music/main2.wav");
-  EXPECT_EQ(MusicStarts("music/main2.wav"), 1);
+  EXPECT_EQ(game.MusicStarts("music/main2.wav"), 1);
   EXPECT_EQ(Manager()->GetBgMusicType(), MusicManager::EBMT_MainState);
   // Slots the file names keep their group file or get one; unknown names and later groups are ignored.
   EXPECT_EQ(Manager()->GetSlotFile(MusicManager::EBMT_DefaultFunction), "music/function.wav");
@@ -62,29 +66,29 @@ TEST_F(Music, TheConfigurationOverridesTheSettingsGroup) {
 }
 
 TEST_F(Music, UnforcedRequestsPlayOnlyInTheirOwnState) {
-  Boot();
-  Frames(3);
-  ASSERT_EQ(CurrentStateId(), EGS_Main);
-  audio->clear();
+  game.Boot();
+  game.Frames(3);
+  ASSERT_EQ(game.CurrentStateId(), EGS_Main);
+  game.audio()->clear();
   Manager()->PlayBattleMusic(false);
   EXPECT_EQ(AnyMusicStarts(), 0);
   EXPECT_EQ(Manager()->GetBgMusicType(), MusicManager::EBMT_Battle);
   Manager()->PlayLoginMusic(false);
   EXPECT_EQ(AnyMusicStarts(), 0);
   Manager()->PlayMainStateMusic(false);
-  EXPECT_EQ(MusicStarts("music/main2.wav"), 1);
+  EXPECT_EQ(game.MusicStarts("music/main2.wav"), 1);
   // The same music again finds it playing.
   Manager()->PlayMainStateMusic(true);
   Manager()->PlayMainStateMusic(false);
   EXPECT_EQ(AnyMusicStarts(), 1);
   Manager()->PlayBattleMusic(true);
   Manager()->PlayBattleMusic(true);
-  EXPECT_EQ(MusicStarts("music/battle.wav"), 1);
+  EXPECT_EQ(game.MusicStarts("music/battle.wav"), 1);
 }
 
 TEST_F(Music, ASlotEqualToTheLoginSlotDoesNotReadTheConfiguration) {
-  WritePackage("pack0/config.xml", "<Group Name=\"BGMusic\"><BattleMusic>b.wav</BattleMusic></Group>\n");
-  Boot();
+  game.WritePackage("pack0/config.xml", "<Group Name=\"BGMusic\"><BattleMusic>b.wav</BattleMusic></Group>\n");
+  game.Boot();
   // Main and login slots are both empty: nothing plays and the file is not read.
   Manager()->PlayMainStateMusic(true);
   EXPECT_EQ(AnyMusicStarts(), 0);
@@ -92,32 +96,32 @@ TEST_F(Music, ASlotEqualToTheLoginSlotDoesNotReadTheConfiguration) {
   // The battle slot differs from the login slot: now it is read.
   Manager()->PlayBattleMusic(true);
   EXPECT_EQ(Manager()->GetKeepTime(S("music/main2.wav")), 250);
-  EXPECT_EQ(MusicStarts("b.wav"), 1);
+  EXPECT_EQ(game.MusicStarts("b.wav"), 1);
 }
 
 TEST_F(Music, AMissingConfigurationLeavesTheGroupFiles) {
-  std::remove(package.file("pack0/config/musicconfig.xml").c_str());
-  Boot();
+  std::remove((game.scratchPackage() + "/pack0/config/musicconfig.xml").c_str());
+  game.Boot();
   Manager()->PlayMainStateMusic(true);
-  EXPECT_EQ(MusicStarts("music/main.wav"), 1);
+  EXPECT_EQ(game.MusicStarts("music/main.wav"), 1);
 }
 
 TEST_F(Music, AWritableConfigurationWinsOverThePackagedOne) {
-  testsupport::WriteFile(sd.file("pack0/config/musicconfig.xml"),
+  testsupport::WriteFile(game.writableFile("pack0/config/musicconfig.xml"),
                          "<Group><NewMusic name=\"MainCityMusic\" src=\"music/download.wav\"/></Group>");
-  Boot();
+  game.Boot();
   Manager()->PlayMainStateMusic(true);
-  EXPECT_EQ(MusicStarts("music/download.wav"), 1);
+  EXPECT_EQ(game.MusicStarts("music/download.wav"), 1);
 }
 
 TEST_F(Music, AMalformedConfigurationMeansNoMusicAndTheGameGoesOn) {
   engine::log::Capture cap;
-  WritePackage("pack0/config/musicconfig.xml",
-               "<Group><NewMusic name=\"MainCityMusic\" src=\"x.wav\"</Group>");
-  Boot();
+  game.WritePackage("pack0/config/musicconfig.xml",
+                    "<Group><NewMusic name=\"MainCityMusic\" src=\"x.wav\"</Group>");
+  game.Boot();
   // The main state asks for its music on every tick while none plays.
-  Frames(12);
-  EXPECT_EQ(CurrentStateId(), EGS_Main);
+  game.Frames(12);
+  EXPECT_EQ(game.CurrentStateId(), EGS_Main);
   EXPECT_EQ(AnyMusicStarts(), 0);
   EXPECT_FALSE(MusicManager::IsPlaying());
   int broken = 0;
@@ -129,12 +133,12 @@ TEST_F(Music, AMalformedConfigurationMeansNoMusicAndTheGameGoesOn) {
 }
 
 TEST_F(Music, WhileMutedNothingSoundsAndUnmutingRestartsTheMusic) {
-  Boot();
+  game.Boot();
   Manager()->PlayMainStateMusic(true);
   Manager()->SetMusicMute(true);
   EXPECT_FALSE(MusicManager::IsPlaying());
   EXPECT_TRUE(MusicManager::GetMusicMute());
-  audio->clear();
+  game.audio()->clear();
   Manager()->PlayBattleMusic(true);
   EXPECT_EQ(AnyMusicStarts(), 0);
   EXPECT_EQ(Manager()->GetBgMusicType(), MusicManager::EBMT_Battle);
@@ -144,30 +148,30 @@ TEST_F(Music, WhileMutedNothingSoundsAndUnmutingRestartsTheMusic) {
   EXPECT_EQ(AnyMusicStarts(), 0);
   Manager()->Play(S("music/main2.wav"), true);
   Manager()->SetMusicMute(false);
-  EXPECT_EQ(MusicStarts("music/main2.wav"), 1);
+  EXPECT_EQ(game.MusicStarts("music/main2.wav"), 1);
   EXPECT_TRUE(MusicManager::IsPlaying());
 }
 
 TEST_F(Music, MuteAndVolumeSurviveARestart) {
-  Boot();
-  Frames(4);
+  game.Boot();
+  game.Frames(4);
   ASSERT_TRUE(MusicManager::IsPlaying());
   // The main menu's switches and the volume, each saved at once.
   MainLayer::sme->menuMusicCallback();
   MainLayer::sme->menuSoundCallback();
   Manager()->SetVol(0.25f);
   EXPECT_FALSE(MusicManager::IsPlaying());
-  std::string saved = testsupport::ReadFile(sd.file("pack0/config.xml"));
+  std::string saved = testsupport::ReadFile(game.writableFile("pack0/config.xml"));
   for (const char* line : {"<MusicMute>1</MusicMute>", "<SoundMute>1</SoundMute>",
                            "<MusicVol>0.250000</MusicVol>", "<SoundVol>0.250000</SoundVol>"}) {
     EXPECT_NE(saved.find(line), std::string::npos) << line;
   }
 
-  ShutDown();
-  audio->clear();
-  Boot();
+  game.Shutdown();
+  game.audio()->clear();
+  game.Boot();
   EXPECT_FALSE(MusicManager::GetMusicMute());
-  Frames(10);
+  game.Frames(10);
   // The main state's first request read the store back: muted, so nothing plays.
   EXPECT_TRUE(MusicManager::GetMusicMute());
   EXPECT_TRUE(MusicManager::GetSoundMute());
@@ -177,12 +181,12 @@ TEST_F(Music, MuteAndVolumeSurviveARestart) {
   EXPECT_EQ(AnyMusicStarts(), 0);
   // Unmuted, the main state starts its music on its next tick.
   MainLayer::sme->menuMusicCallback();
-  Frame();
-  EXPECT_EQ(MusicStarts("music/main2.wav"), 1);
+  game.Frame();
+  EXPECT_EQ(game.MusicStarts("music/main2.wav"), 1);
 }
 
 TEST_F(Music, WithoutSavedValuesTheDefaultsApply) {
-  Boot();
+  game.Boot();
   EXPECT_FLOAT_EQ(Manager()->GetVol(), MusicManager::kInitialVolume);
   Manager()->PlayMainStateMusic(true);
   EXPECT_FLOAT_EQ(Manager()->GetVol(), MusicManager::kDefaultVolume);

@@ -18,8 +18,9 @@
 #include "Classes/Screens/NPCDialogLayer.h"
 #include "Classes/Screens/SplashLayer.h"
 #include "Classes/Screens/StageLayer.h"
-#include "GameWorldFixture.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/director/Director.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -30,13 +31,12 @@ struct Child {
   bool visible;
 };
 
-class Scenes : public apptest::GameWorldFixture {
+class Scenes : public ::testing::Test {
  protected:
-  void TearDown() override {
-    engine::Director::getInstance()->reset();
-    GScene::_ResetRegistry();
-    GameWorldFixture::TearDown();
-  }
+  typedef gm::TStringBase<char> S;
+
+  testsupport::GameHarness game{testsupport::GameHarness::ScratchPackage()};
+
   // The listed children; count is how many the parent has in all.
   static void ExpectChildren(engine::Node* parent, size_t count, std::initializer_list<Child> children) {
     EXPECT_EQ(parent->getChildrenCount(), count);
@@ -124,7 +124,11 @@ TEST_F(Scenes, TheStageSelectionKeepsItsVisibilityAcrossARebuild) {
   main->ReloadScene();
   ASSERT_NE(StageLayer::sme, nullptr);
   EXPECT_TRUE(StageLayer::sme->isVisible());
+  // A hide from the scene or the states keeps the flag; the back button clears it.
   StageLayer::sme->hide();
+  main->ReloadScene();
+  EXPECT_TRUE(StageLayer::sme->isVisible());
+  StageLayer::sme->menuBackCallback(nullptr, engine::ui::TouchEventType::kEnded);
   main->ReloadScene();
   EXPECT_FALSE(StageLayer::sme->isVisible());
   main->release();

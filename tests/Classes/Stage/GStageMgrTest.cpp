@@ -33,9 +33,9 @@ class StageRun : public ::testing::Test {
  protected:
   StageRun() : game(stagetest::StagePack()) {}
   void SetUp() override {
-    game.Boot();
+    ASSERT_TRUE(game.BootToMain());
     battle = game.MakeBattleScene();
-    game.Frame();  // the scene runs; the stand-in world enters the main state
+    game.Frame();  // the battle scene runs
   }
 
   static GStageMgr* Mgr() { return TSingleton<GStageMgr>::Instance(); }
@@ -142,6 +142,8 @@ TEST_F(StageRun, TheTenFrameLoadFrameByFrame) {
 
 TEST_F(StageRun, OnStartPlacesTheCameraAtHalfTheVisibleWidth) {
   StartAndLoad(1);
+  // The battle frame after the start follows the hero, so look at the start itself.
+  Mgr()->m_pCurStage->on_start();
   // A 20 x 12 map of 64-pixel tiles is 1280 x 768 pixels; the visible area of a 960 x 640 view at
   // 720 design pixels high is 1080 x 720. Half the width, 540, lies beyond 1280 - 1080 = 200.
   EXPECT_FLOAT_EQ(battle->m_vCameraPos.x, 200.0f);

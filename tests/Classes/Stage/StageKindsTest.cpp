@@ -33,7 +33,7 @@ class StageKinds : public ::testing::Test {
  protected:
   StageKinds() : game(stagetest::StagePack()) {}
   void SetUp() override {
-    game.Boot();
+    ASSERT_TRUE(game.BootToMain());
     game.MakeBattleScene();
     game.Frame();
   }

@@ -12,7 +12,10 @@ namespace {
 
 void BM_StageLoadToRunning(benchmark::State& state) {
   testsupport::GameHarness game(testsupport::SourcePath("tests/fixtures/game/stagebench"));
-  game.Boot();
+  if (!game.BootToMain()) {
+    state.SkipWithError("the game did not reach the main menu");
+    return;
+  }
   game.MakeBattleScene();
   game.Frame();
   GStageMgr* stages = TSingleton<GStageMgr>::Instance();

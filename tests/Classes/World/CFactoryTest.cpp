@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "CFactoryTestSprite.h"
 #include "Classes/Logic/CDataStatic.h"
 #include "Classes/Logic/SpriteEnum.h"
 #include "Classes/Logic/pro/CEntityProperty.h"
+#include "Classes/Sprite/CCharacterSprite.h"
 #include "Classes/Sprite/CGlobalEffectSprite.h"
 #include "Classes/Sprite/CSprite.h"
 #include "Classes/World/CFactory.h"
@@ -317,17 +320,23 @@ TEST_F(CFactoryTest, CreateSpriteKnowsTheClassOfEveryKindAndSubkind) {
       {TYPE_UNBODIED_PARTICLE, 0, nullptr},
       {99, 0, nullptr},
   };
+  // A class is either built, and the factory makes exactly it, or still to come, and the factory
+  // says so; kinds the game has no class for answer null without a word.
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.job));
     engine::log::Capture cap;
-    EXPECT_EQ(factory()->create_sprite(factory()->creat_new_id(), -1, c.type, c.job, 0), nullptr);
-    if (c.cls) {
-      // Every one of these classes comes with a later part of the game.
-      EXPECT_EQ(cap.Texts(), std::vector<std::string>{std::string("CFactory::create_sprite: ") + c.cls +
-                                                      " (kind " + std::to_string(c.type) + ", subkind " +
-                                                      std::to_string(c.job) + ") is not built yet"});
-    } else {
+    CSprite* sprite = factory()->create_sprite(factory()->creat_new_id(), -1, c.type, c.job, 0);
+    if (!c.cls) {
+      EXPECT_EQ(sprite, nullptr);
       EXPECT_TRUE(cap.Texts().empty());
+    } else if (sprite) {
+      // The mangled name of a class at namespace scope is its length and its name.
+      EXPECT_EQ(typeid(*sprite).name(), std::to_string(std::strlen(c.cls)) + c.cls);
+      factory()->del(sprite);
+    } else {
+      EXPECT_TRUE(cap.Has(std::string("CFactory::create_sprite: ") + c.cls + " (kind " +
+                          std::to_string(c.type) + ", subkind " + std::to_string(c.job) +
+                          ") is not built yet"));
     }
   }
   EXPECT_TRUE(CFactory::ms_localSpriteGather.empty());
@@ -386,7 +395,7 @@ TEST_F(CFactoryTest, DelLeavesAnotherObjectFiledUnderTheSameKey) {
   EXPECT_EQ(deletions, 0);
 }
 
-TEST_F(CFactoryTest, HeroIsMadeFromTheKipRuunTemplateOnceItsClassExists) {
+TEST_F(CFactoryTest, HeroIsMadeFromTheKipRuunTemplate) {
   CTemplateOgre* other = CDataStatic::sOgreGather.findOrAdd(3);
   other->m_iID = 3;
   other->mName_En = "Somebody";
@@ -395,16 +404,18 @@ TEST_F(CFactoryTest, HeroIsMadeFromTheKipRuunTemplateOnceItsClassExists) {
   hero->mName_En = CFactory::kHeroTemplateName;
   hero->Camp = CAMP_FRIEND;
 
-  engine::log::Capture cap;
-  EXPECT_EQ(factory()->CreatSpc(), nullptr);
-  EXPECT_EQ(factory()->CreatSpc(), nullptr);
-  EXPECT_EQ(CFactory::spc, nullptr);
-  EXPECT_EQ(cap.Count("CFactory::create_sprite: CCharacterSprite (kind 4, subkind 5) is not built yet"), 2);
-  // One property block under key 0, made from the hero's template, however often it is asked for.
+  CSprite* made = factory()->CreatSpc();
+  ASSERT_NE(dynamic_cast<CCharacterSprite*>(made), nullptr);
+  EXPECT_EQ(CFactory::spc, made);
+  EXPECT_EQ(made->m_llId, 0);
+  EXPECT_EQ(made->m_nCamp, SIDE_HERO);
+  // The property block under key 0 is made from the hero's template.
   ASSERT_EQ(CFactory::entitygather.size(), 1);
   auto* property = static_cast<CEntityProperty*>(CFactory::entitygather.find(0));
   ASSERT_NE(property, nullptr);
   EXPECT_EQ(property->GetTemplate(), hero);
+  factory()->del(made);
+  EXPECT_EQ(CFactory::spc, nullptr);
 }
 
 TEST_F(CFactoryTest, DestroyDeletesSpritesAndPropertiesAndMayRunTwice) {
