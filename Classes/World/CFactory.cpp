@@ -385,12 +385,15 @@ void CFactory::del(CSprite* sprite) {
   _del(sprite);
 }
 
+void CFactory::_removeModel(CSprite* sprite) {
+  if (!sprite->m_pModel) return;
+  vq::CCModel2d* model = sprite->m_pModel;
+  sprite->m_pModel = nullptr;
+  vq::COmbrix::Instance()->m_modelMgr.del(model->getParent(), model->vq::Object2d::getId());
+}
+
 void CFactory::_del(CSprite* sprite) {
-  if (sprite->m_pModel) {
-    vq::CCModel2d* model = sprite->m_pModel;
-    sprite->m_pModel = nullptr;
-    vq::COmbrix::Instance()->m_modelMgr.del(model->getParent(), model->vq::Object2d::getId());
-  }
+  _removeModel(sprite);
   sprite->destroy();
 
   const int key = CTemplateGather::keyOf(sprite->m_llId);
@@ -417,11 +420,16 @@ void CFactory::_del(CSprite* sprite) {
 void CFactory::destroy() {
   ForgetDeferred();
 
-  // Unfile first: a sprite's destructor may still look at the maps.
+  // Unfile first: a sprite's destructor may still look at the maps. Their models leave the model
+  // registry as with del, so none outlives its sprite; their destroy() is not called.
   std::vector<vq::Object*> sprites;
   for (const auto& entry : ms_localSpriteGather) sprites.push_back(entry.second);
   ms_localSpriteGather.clear();
-  for (vq::Object* sprite : sprites) delete sprite;
+  for (vq::Object* object : sprites) {
+    CSprite* sprite = static_cast<CSprite*>(object);
+    _removeModel(sprite);
+    delete sprite;
+  }
 
   std::vector<vq::Object*> properties;
   for (const auto& entry : entitygather) properties.push_back(entry.second);

@@ -147,6 +147,8 @@ class CFactory : public TSingleton<CFactory> {
   void _flushDeferred();
   // del without the step check.
   void _del(CSprite* sprite);
+  // Takes the sprite's model out of the model registry and off its node.
+  static void _removeModel(CSprite* sprite);
 
   ContactListener* m_pContactListener;
   b2Body* m_pGroundBody;
