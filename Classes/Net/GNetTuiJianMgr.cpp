@@ -88,10 +88,10 @@ GNetTuiJianMgr::GNetTuiJianMgr()
 
 GNetTuiJianMgr::~GNetTuiJianMgr() {
   // Requests in flight keep the holder alive and icons keep the layer: without us both do nothing.
-  // The manager goes at process exit, after the engine's own statics, so the two engine objects are
-  // left to the process rather than released into a scheduler that is already gone.
   m_ResponseHolder->detach();
+  m_ResponseHolder->release();
   m_MenuLayer->detach();
+  m_MenuLayer->release();
 }
 
 String GNetTuiJianMgr::_PackageID() {

@@ -4,9 +4,11 @@
 
 namespace engine {
 
+// Never freed: nodes unschedule themselves in their destructors, and some are released by other
+// statics at exit, after a function-local scheduler would be gone.
 Scheduler* Scheduler::getInstance() {
-  static Scheduler scheduler;
-  return &scheduler;
+  static Scheduler* scheduler = new Scheduler();
+  return scheduler;
 }
 
 Scheduler::Entry* Scheduler::find(const std::string& key) {

@@ -15,9 +15,10 @@ void Action::stop() {
   m_target = nullptr;
 }
 
+// Never freed, like the scheduler: nodes released by statics at exit still stop their actions here.
 ActionManager* ActionManager::getInstance() {
-  static ActionManager manager;
-  return &manager;
+  static ActionManager* manager = new ActionManager();
+  return manager;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
