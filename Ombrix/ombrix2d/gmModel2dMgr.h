@@ -18,7 +18,12 @@ class CCModel2dMgr {
   static const int kModelZOrder = 10;
   static const int kModelTag = 3;
 
-  ~CCModel2dMgr() { m_models.clear(); }
+  // The registry goes at process exit, when releasing nodes into a half torn-down engine is unsafe:
+  // the models still registered are handed to a holder that lives as long as the process.
+  ~CCModel2dMgr() {
+    static auto* kept = new std::map<long long, CCModel2d*>();
+    kept->insert(m_models.begin(), m_models.end());
+  }
 
   // A new node of the model file on the layer (z 10, tag 3); null for a null layer.
   CCModel2d* add(engine::Node* layer, const String& file);
