@@ -34,10 +34,9 @@ CDefendNets::CDefendNets() {
   CSprite::AddGoneListener(&m_fishWatch);
 }
 
-CDefendNets::~CDefendNets() {
-  m_pNetModel = nullptr;
-  m_pEditModel = nullptr;
-}
+// The hero engine's nets go at process exit, when the engine is half torn down: the models are left
+// to the process (the game's end releases them through the hero engine's destroy).
+CDefendNets::~CDefendNets() {}
 
 void CDefendNets::createNets() {
   createNets(TSingleton<CSPCEngine>::Instance()->m_pSpc);

@@ -103,6 +103,7 @@ void CSPCEngine::init() {
 
 void CSPCEngine::destroy() {
   clear();
+  m_nets.releaseModels();
   m_pSpc = nullptr;
 }
 

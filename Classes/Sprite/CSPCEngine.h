@@ -50,7 +50,7 @@ class CSPCEngine final : public TSingleton<CSPCEngine> {
 
   // Game start: save slot 1, the eight cool-down slots, no hero, full player stats.
   void init();
-  // clear(), then forgets the hero.
+  // Game end: clear(), the nets' models released, the hero forgotten.
   void destroy();
   // The hero. With a battle host layer it is made on the first call and placed at the first hero
   // line (kind 4, subkind 0, else subkind 5), born there and hidden; without one, the hero held.
