@@ -23,15 +23,10 @@ const uint16_t kBodyCategory = 0x0001;
 const uint16_t kBodyMask = 0xFFFF;
 const int16_t kBodyGroup = 2;
 
-bool TickEnds(vq::DFrame& frame) {
-  if (!frame.running()) return false;
-  frame.tick();
-  return frame.finished();
-}
-
 }  // namespace
 
-CBubbleSpriteBasic::CBubbleSpriteBasic(long long id, int kind, int subkind, int extra, CEntityProperty* property)
+CBubbleSpriteBasic::CBubbleSpriteBasic(long long id, int kind, int subkind, int extra,
+                                       CEntityProperty* property)
     : CSprite(id, kind, subkind, extra, property) {
   m_frameBorn.m_iPeriod = 30;
   m_frameMove.m_iPeriod = 30;
@@ -48,23 +43,9 @@ CBubbleSpriteBasic::CBubbleSpriteBasic(long long id, int kind, int subkind, int 
 CBubbleSpriteBasic::~CBubbleSpriteBasic() {}
 
 int CBubbleSpriteBasic::logic_frame() {
-  CSprite::logic_frame();
-  if (m_nLogicFrame <= 1) return 0;
-  if (m_frameBorn.running()) {
-    m_frameBorn.tick();
-    on_born_logic();
-    if (m_frameBorn.finished()) on_born_end();
-  }
-  if (m_frameDie.running()) {
-    m_frameDie.tick();
-    on_die_logic();
-    // Deletes the bubble.
-    if (m_frameDie.finished()) on_die_end();
-    return 0;
-  }
-  if (TickEnds(m_frameMove)) on_move_end();
-  if (TickEnds(m_frameAttack)) on_attack_end();
-  if (TickEnds(m_frameHurt)) on_hurt_end();
+  // Deleted when its dying ends.
+  if (CNPCSpriteBasic::StepLife(*this) != CNPCSpriteBasic::LIFE_ON) return 0;
+  // Its own countdown in place of the cooldown, which a bubble does not count.
   if (m_frameFall.running()) {
     m_frameFall.tick();
     on_fall_logic();
@@ -96,7 +77,7 @@ int CBubbleSpriteBasic::on_born(int a, int b, float x, float y) {
     m_pModel->change_looks("looks");
   }
   setFaceDirection(1.0f);
-  _setStatus(STATUS_BORN);
+  set_status(STATUS_BORN);
   m_frameShake.start();
   m_frameBorn.start();
   if (m_pBody) return 1;
@@ -104,26 +85,20 @@ int CBubbleSpriteBasic::on_born(int a, int b, float x, float y) {
   b2BodyDef def;
   def.type = b2_dynamicBody;
   def.position.Set(x / CFactory::kPixelsPerMetre, y / CFactory::kPixelsPerMetre);
-  const float hx = m_fBoxWidth / (2 * CFactory::kPixelsPerMetre);
-  const float hy = m_fBoxHeight / (2 * CFactory::kPixelsPerMetre);
-  CFactory::CreateSpriteBody(this, def, [hx, hy](b2Body* body) {
-    b2PolygonShape box;
-    box.SetAsBox(hx, hy);
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.density = kBodyDensity;
-    fixture.friction = kBodyFriction;
-    fixture.restitution = 0.0f;
-    fixture.filter.categoryBits = kBodyCategory;
-    fixture.filter.maskBits = kBodyMask;
-    fixture.filter.groupIndex = kBodyGroup;
-    body->CreateFixture(&fixture);
-  });
+  CNPCSpriteBasic::BoxFixture box;
+  box.halfWidth = m_fBoxWidth / (2 * CFactory::kPixelsPerMetre);
+  box.halfHeight = m_fBoxHeight / (2 * CFactory::kPixelsPerMetre);
+  box.density = kBodyDensity;
+  box.friction = kBodyFriction;
+  box.category = kBodyCategory;
+  box.mask = kBodyMask;
+  box.group = kBodyGroup;
+  CNPCSpriteBasic::MakeBoxBody(*this, def, box);
   return 1;
 }
 
 int CBubbleSpriteBasic::on_born_logic() {
-  if (m_pModel) m_pModel->setColor(1.0f, 1.0f, 1.0f, 1.0f - m_frameBorn.fraction());
+  CNPCSpriteBasic::SetAlpha(*this, 1.0f - m_frameBorn.fraction());
   return 1;
 }
 
@@ -132,16 +107,13 @@ int CBubbleSpriteBasic::on_born_end() {
 }
 
 int CBubbleSpriteBasic::on_die() {
-  if (m_nStatus == STATUS_DIE || isDieFraming()) return 0;
-  _setStatus(STATUS_DIE);
-  m_frameDie.start();
-  CNPCSpriteBasic::HideBloodBar(*this);
+  if (!CNPCSpriteBasic::StartDying(*this)) return 0;
   on_die_effect();
   return 1;
 }
 
 int CBubbleSpriteBasic::on_die_logic() {
-  if (m_pModel) m_pModel->setColor(1.0f, 1.0f, 1.0f, m_frameDie.fraction());
+  CNPCSpriteBasic::SetAlpha(*this, m_frameDie.fraction());
   return 1;
 }
 
@@ -152,56 +124,49 @@ int CBubbleSpriteBasic::on_die_end() {
 }
 
 int CBubbleSpriteBasic::on_move() {
-  if (m_nStatus == STATUS_DIE || isDieFraming() || m_frameMove.running()) return 0;
-  _setStatus(STATUS_MOVE);
-  m_frameMove.start();
-  return 1;
+  return CNPCSpriteBasic::StartTimedStatus(*this, m_frameMove, STATUS_MOVE);
 }
 
 int CBubbleSpriteBasic::on_move_end() {
-  _setStatus(STATUS_STAND);
+  set_status(STATUS_STAND);
   return 1;
 }
 
 int CBubbleSpriteBasic::on_attack() {
-  if (m_nStatus == STATUS_DIE || isDieFraming() || m_frameAttack.running()) return 0;
-  _setStatus(STATUS_ATTACK);
-  m_frameAttack.start();
-  return 1;
+  return CNPCSpriteBasic::StartTimedStatus(*this, m_frameAttack, STATUS_ATTACK);
 }
 
 int CBubbleSpriteBasic::on_attack_end() {
-  _setStatus(STATUS_STAND);
+  set_status(STATUS_STAND);
   return 1;
 }
 
 int CBubbleSpriteBasic::on_hurt() {
-  if (m_nStatus == STATUS_DIE || m_nStatus == STATUS_HURT || isDieFraming()) return 0;
-  _setStatus(STATUS_HURT);
-  m_frameHurt.start();
-  return 1;
+  return CNPCSpriteBasic::StartHurt(*this);
 }
 
 int CBubbleSpriteBasic::on_hurt_end() {
-  _setStatus(STATUS_STAND);
+  set_status(STATUS_STAND);
   return 1;
 }
 
 int CBubbleSpriteBasic::on_shake() {
-  _setStatus(STATUS_SHAKE);
+  set_status(STATUS_SHAKE);
   m_frameShake.start();
+  // The one status hook that leaves the shake status, so the one that plays it.
+  if (m_pModel) m_pModel->play_action("shake", 1.0f, nullptr, nullptr, 0, true);
   return 1;
 }
 
 int CBubbleSpriteBasic::on_shake_end() {
-  _setStatus(STATUS_STAND);
+  set_status(STATUS_STAND);
   return 1;
 }
 
 int CBubbleSpriteBasic::on_fall(float distance) {
   m_vHomePos = m_vPos;
   m_fFallDistance = distance;
-  _setStatus(STATUS_FALL);
+  set_status(STATUS_FALL);
   m_frameFall.start();
   return 1;
 }
@@ -216,14 +181,9 @@ int CBubbleSpriteBasic::on_fall_logic() {
 }
 
 int CBubbleSpriteBasic::on_fall_end() {
-  _setStatus(STATUS_STAND);
+  set_status(STATUS_STAND);
   set_coord(m_vHomePos.x, m_vHomePos.y - m_fFallDistance);
   return 1;
-}
-
-void CBubbleSpriteBasic::_setStatus(int status) {
-  set_status(status);
-  if (status == STATUS_SHAKE && m_pModel) m_pModel->play_action("shake", 1.0f, nullptr, nullptr, 0, true);
 }
 
 void CBubbleSpriteBasic::MoveBy(vq::Vector3 direction, bool alongDirection, bool towardHero) {

@@ -58,8 +58,4 @@ class CBubbleSpriteBasic : public CSprite {
   vq::DFrame m_frameFall;
   float m_fFallDistance = kFallDistance;
   vq::Vector3 m_vHomePos;  // where the fall started
-
- private:
-  // Stores the status, and plays "shake" once when it is the shake.
-  void _setStatus(int status);
 };

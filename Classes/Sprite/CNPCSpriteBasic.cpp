@@ -1,5 +1,7 @@
 #include "Classes/Sprite/CNPCSpriteBasic.h"
 
+#include <box2d/box2d.h>
+
 #include <climits>
 #include <cmath>
 
@@ -58,30 +60,32 @@ int CNPCSpriteBasic::logic_frame() {
   return _logicStep(nullptr);
 }
 
-int CNPCSpriteBasic::_logicStep(bool* ended) {
-  if (ended) *ended = false;
-  CSprite::logic_frame();
-  // The first frame only counts.
-  if (m_nLogicFrame <= 1) return 0;
+CNPCSpriteBasic::LifeStep CNPCSpriteBasic::StepLife(CSprite& sprite) {
+  sprite.CSprite::logic_frame();
+  if (sprite.m_nLogicFrame <= 1) return LIFE_FIRST_FRAME;
+  if (sprite.m_frameBorn.running()) {
+    sprite.m_frameBorn.tick();
+    sprite.on_born_logic();
+    if (sprite.m_frameBorn.finished()) sprite.on_born_end();
+  }
+  if (sprite.m_frameDie.running()) {
+    sprite.m_frameDie.tick();
+    sprite.on_die_logic();
+    if (!sprite.m_frameDie.finished()) return LIFE_DYING;
+    sprite.on_die_end();
+    return LIFE_ENDED;
+  }
+  if (TickEnds(sprite.m_frameMove)) sprite.on_move_end();
+  if (TickEnds(sprite.m_frameAttack)) sprite.on_attack_end();
+  if (TickEnds(sprite.m_frameHurt)) sprite.on_hurt_end();
+  return LIFE_ON;
+}
 
-  if (m_frameBorn.running()) {
-    m_frameBorn.tick();
-    on_born_logic();
-    if (m_frameBorn.finished()) on_born_end();
-  }
-  if (m_frameDie.running()) {
-    m_frameDie.tick();
-    on_die_logic();
-    if (m_frameDie.finished()) {
-      // Deletes the object: from here on nothing of it may be read.
-      if (ended) *ended = true;
-      on_die_end();
-    }
-    return 0;
-  }
-  if (TickEnds(m_frameMove)) on_move_end();
-  if (TickEnds(m_frameAttack)) on_attack_end();
-  if (TickEnds(m_frameHurt)) on_hurt_end();
+int CNPCSpriteBasic::_logicStep(bool* ended) {
+  const LifeStep life = StepLife(*this);
+  if (ended) *ended = life == LIFE_ENDED;
+  // Once ended, the object is deleted: from here on nothing of it may be read.
+  if (life != LIFE_ON) return 0;
   m_frameCoolDown.tick();
 
   // A line naming no template ("#" or unknown) gives an object that never reaches on_ai here.
@@ -146,7 +150,7 @@ void CNPCSpriteBasic::_changeLooks(const char* looks) {
 }
 
 int CNPCSpriteBasic::on_born_logic() {
-  if (m_pModel) m_pModel->setColor(1.0f, 1.0f, 1.0f, 1.0f - m_frameBorn.fraction());
+  SetAlpha(*this, 1.0f - m_frameBorn.fraction());
   return 1;
 }
 
@@ -155,22 +159,11 @@ int CNPCSpriteBasic::on_born_end() {
 }
 
 int CNPCSpriteBasic::on_die() {
-  if (_isDying()) return 0;
-  set_status(STATUS_DIE);
-  m_frameDie.start();
-  HideBloodBar(*this);
-  return 1;
-}
-
-void CNPCSpriteBasic::HideBloodBar(CSprite& sprite) {
-  CBloodBar* bar = sprite.m_pBloodBar;
-  if (!bar) return;
-  if (bar->m_pFirstBar) bar->m_pFirstBar->setVisible(false);
-  if (bar->m_pSecondBar) bar->m_pSecondBar->setVisible(false);
+  return StartDying(*this);
 }
 
 int CNPCSpriteBasic::on_die_logic() {
-  if (m_pModel) m_pModel->setColor(1.0f, 1.0f, 1.0f, m_frameDie.fraction());
+  SetAlpha(*this, m_frameDie.fraction());
   return 1;
 }
 
@@ -185,10 +178,7 @@ int CNPCSpriteBasic::on_die_end() {
 // --- status hooks ---
 
 int CNPCSpriteBasic::on_move() {
-  if (_isDying() || m_frameMove.running()) return 0;
-  set_status(STATUS_MOVE);
-  m_frameMove.start();
-  return 1;
+  return StartTimedStatus(*this, m_frameMove, STATUS_MOVE);
 }
 
 int CNPCSpriteBasic::on_move_end() {
@@ -197,10 +187,7 @@ int CNPCSpriteBasic::on_move_end() {
 }
 
 int CNPCSpriteBasic::on_attack() {
-  if (_isDying() || m_frameAttack.running()) return 0;
-  set_status(STATUS_ATTACK);
-  m_frameAttack.start();
-  return 1;
+  return StartTimedStatus(*this, m_frameAttack, STATUS_ATTACK);
 }
 
 int CNPCSpriteBasic::on_attack_end() {
@@ -209,15 +196,61 @@ int CNPCSpriteBasic::on_attack_end() {
 }
 
 int CNPCSpriteBasic::on_hurt() {
-  if (_isDying() || m_nStatus == STATUS_HURT) return 0;
-  set_status(STATUS_HURT);
-  m_frameHurt.start();
-  return 1;
+  return StartHurt(*this);
 }
 
 int CNPCSpriteBasic::on_hurt_end() {
   set_status(STATUS_STAND);
   return 1;
+}
+
+// --- the shared status changes ---
+
+int CNPCSpriteBasic::StartTimedStatus(CSprite& sprite, vq::DFrame& countdown, int status) {
+  if (sprite.m_nStatus == STATUS_DIE || sprite.isDieFraming() || countdown.running()) return 0;
+  sprite.set_status(status);
+  countdown.start();
+  return 1;
+}
+
+int CNPCSpriteBasic::StartHurt(CSprite& sprite) {
+  if (sprite.m_nStatus == STATUS_DIE || sprite.m_nStatus == STATUS_HURT || sprite.isDieFraming()) return 0;
+  sprite.set_status(STATUS_HURT);
+  sprite.m_frameHurt.start();
+  return 1;
+}
+
+int CNPCSpriteBasic::StartDying(CSprite& sprite) {
+  if (sprite.m_nStatus == STATUS_DIE || sprite.isDieFraming()) return 0;
+  sprite.set_status(STATUS_DIE);
+  sprite.m_frameDie.start();
+  if (CBloodBar* bar = sprite.m_pBloodBar) {
+    if (bar->m_pFirstBar) bar->m_pFirstBar->setVisible(false);
+    if (bar->m_pSecondBar) bar->m_pSecondBar->setVisible(false);
+  }
+  return 1;
+}
+
+void CNPCSpriteBasic::SetAlpha(CSprite& sprite, float alpha) {
+  if (sprite.m_pModel) sprite.m_pModel->setColor(1.0f, 1.0f, 1.0f, alpha);
+}
+
+void CNPCSpriteBasic::MakeBoxBody(CSprite& sprite, const b2BodyDef& def, const BoxFixture& box) {
+  CFactory::CreateSpriteBody(&sprite, def, [box](b2Body* body) {
+    b2PolygonShape shape;
+    shape.SetAsBox(box.halfWidth, box.halfHeight);
+    shape.m_radius = box.radius;
+    b2FixtureDef fixture;
+    fixture.shape = &shape;
+    fixture.density = box.density;
+    fixture.friction = box.friction;
+    fixture.restitution = 0.0f;
+    fixture.isSensor = false;
+    fixture.filter.categoryBits = box.category;
+    fixture.filter.maskBits = box.mask;
+    fixture.filter.groupIndex = box.group;
+    body->CreateFixture(&fixture);
+  });
 }
 
 // --- activation ---
@@ -283,7 +316,8 @@ vq::Vector3 CNPCSpriteBasic::MoveByStep(const CSprite& sprite, vq::Vector3 direc
       along.y = kMoveByVerticalFactor * direction.y * speed / length;
     }
   }
-  if (alongDirection && towardHero) return vq::Vector3((toHero.x + along.x) / 2, (toHero.y + along.y) / 2, 0.0f);
+  if (alongDirection && towardHero)
+    return vq::Vector3((toHero.x + along.x) / 2, (toHero.y + along.y) / 2, 0.0f);
   return towardHero ? toHero : along;
 }
 

@@ -9,6 +9,7 @@
 #include "Classes/Sprite/CSprite.h"
 
 class CCharacterSprite;
+struct b2BodyDef;
 
 class CNPCSpriteBasic : public CSprite {
  public:
@@ -60,11 +61,44 @@ class CNPCSpriteBasic : public CSprite {
 
   // A step toward the hero and/or along a direction at the run speed (nothing calls it).
   void MoveBy(vq::Vector3 direction, bool alongDirection, bool towardHero);
+
+  // --- the stage-object pattern, for any sprite that follows it (the bubble does too) ---
+
+  // How far the first part of a step got.
+  enum LifeStep {
+    LIFE_FIRST_FRAME,  // the sprite's first frame, which only counts
+    LIFE_DYING,        // a frame of dying: the step stops here
+    LIFE_ENDED,        // dying ended and the sprite is deleted: nothing of it may be touched
+    LIFE_ON,           // the step goes on
+  };
+  // The first part of the step: the frame count, the born countdown with its fade, the die
+  // countdown with its fade and removal, then the move, attack and hurt countdowns with their ends.
+  static LifeStep StepLife(CSprite& sprite);
+  // A status with its own countdown (move, attack): refused (0) while dying or while it runs.
+  static int StartTimedStatus(CSprite& sprite, vq::DFrame& countdown, int status);
+  // The hurt status: refused while dying or hurt.
+  static int StartHurt(CSprite& sprite);
+  // Status 6, the die countdown and the bars hidden: refused while already dying.
+  static int StartDying(CSprite& sprite);
+  // The model's alpha, white.
+  static void SetAlpha(CSprite& sprite, float alpha);
+  // One box fixture, centred on its body: half-size in metres, the rest as Box2D takes it.
+  struct BoxFixture {
+    float halfWidth = 0.0f;
+    float halfHeight = 0.0f;
+    float radius = 0.01f;
+    float density = 0.0f;
+    float friction = 0.0f;
+    unsigned short category = 0x0001;
+    unsigned short mask = 0xFFFF;
+    short group = 0;
+  };
+  // A body that carries the sprite, made from def (waiting for the end of a running physics step),
+  // with the one box fixture; restitution 0, no sensor.
+  static void MakeBoxBody(CSprite& sprite, const b2BodyDef& def, const BoxFixture& box);
   // The step MoveBy takes for a sprite: zero when both flags are off or there is no hero.
   static vq::Vector3 MoveByStep(const CSprite& sprite, vq::Vector3 direction, bool alongDirection,
                                 bool towardHero);
-  // Both bars of the sprite's blood bar out of sight, as dying does.
-  static void HideBloodBar(CSprite& sprite);
 
   float m_fActiveRadius = kActiveRadius;
 

@@ -45,23 +45,15 @@ int CNPCSpriteOceanCurrent::on_born(int a, int b, float x, float y) {
   def.allowSleep = true;
   def.fixedRotation = false;
   def.gravityScale = 0.0f;
-  const float hx = m_fBoxWidth / (2 * CFactory::kPixelsPerMetre);
-  const float hy = m_fBoxHeight / (2 * CFactory::kPixelsPerMetre);
-  CFactory::CreateSpriteBody(this, def, [hx, hy](b2Body* body) {
-    b2PolygonShape box;
-    box.SetAsBox(hx, hy);
-    box.m_radius = kBodyRadius;
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.density = kBodyDensity;
-    fixture.friction = 0.0f;
-    fixture.restitution = 0.0f;
-    fixture.isSensor = false;
-    fixture.filter.categoryBits = kBodyCategory;
-    fixture.filter.maskBits = kBodyMask;
-    fixture.filter.groupIndex = kBodyGroup;
-    body->CreateFixture(&fixture);
-  });
+  BoxFixture box;
+  box.halfWidth = m_fBoxWidth / (2 * CFactory::kPixelsPerMetre);
+  box.halfHeight = m_fBoxHeight / (2 * CFactory::kPixelsPerMetre);
+  box.radius = kBodyRadius;
+  box.density = kBodyDensity;
+  box.category = kBodyCategory;
+  box.mask = kBodyMask;
+  box.group = kBodyGroup;
+  MakeBoxBody(*this, def, box);
   return 1;
 }
 

@@ -62,7 +62,8 @@ void CNPCSpriteOceanCurrentSwitch::_changeSwitchState(bool on) {
   if (!m_pLineData || m_pLineData->A_ObjectGroup.empty()) return;
   const CLineData::String& group = m_pLineData->A_ObjectGroup;
   for (CSprite* sprite : CSpriteEngineCenter::npc) {
-    if (!sprite || sprite == this || !sprite->m_pLineData || sprite->m_pLineData->A_ObjectGroup != group) continue;
+    if (!sprite || sprite == this || !sprite->m_pLineData || sprite->m_pLineData->A_ObjectGroup != group)
+      continue;
     if (on) {
       sprite->show();
     } else {

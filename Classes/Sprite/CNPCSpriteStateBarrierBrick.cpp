@@ -45,7 +45,8 @@ void CNPCSpriteStateBarrierBrick::destroy() {
 
 void CNPCSpriteStateBarrierBrick::_destroyBlock() {
   // A world made anew since has freed the block with the old one.
-  if (m_pBrickBody && m_pBlockWorld && m_pBlockWorld == CFactory::b2world) CFactory::DestroyBody(m_pBrickBody);
+  if (m_pBrickBody && m_pBlockWorld && m_pBlockWorld == CFactory::b2world)
+    CFactory::DestroyBody(m_pBrickBody);
   m_pBrickBody = nullptr;
   m_pBlockWorld = nullptr;
 }

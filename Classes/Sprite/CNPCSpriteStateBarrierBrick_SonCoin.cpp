@@ -9,7 +9,8 @@
 #include "Ombrix/ombrix2d/gmModel2d.h"
 #include "engine/director/Director.h"
 
-const char* const CNPCSpriteStateBarrierBrick_SonCoin::kCoinSound = "data/res/sound/sample/pomblejump/coin.wav";
+const char* const CNPCSpriteStateBarrierBrick_SonCoin::kCoinSound =
+    "data/res/sound/sample/pomblejump/coin.wav";
 
 namespace {
 
@@ -52,20 +53,15 @@ int CNPCSpriteStateBarrierBrick_SonCoin::on_born(int a, int b, float x, float y)
   def.awake = true;
   def.fixedRotation = false;
   def.gravityScale = 1.0f;
-  CFactory::CreateSpriteBody(this, def, [](b2Body* body) {
-    b2PolygonShape box;
-    box.SetAsBox(kBodyHalfSize, kBodyHalfSize);
-    box.m_radius = kBodyRadius;
-    b2FixtureDef fixture;
-    fixture.shape = &box;
-    fixture.density = kBodyDensity;
-    fixture.friction = kBodyFriction;
-    fixture.restitution = 0.0f;
-    fixture.filter.categoryBits = kBodyCategory;
-    fixture.filter.maskBits = kBodyMask;
-    fixture.filter.groupIndex = kBodyGroup;
-    body->CreateFixture(&fixture);
-  });
+  BoxFixture box;
+  box.halfWidth = box.halfHeight = kBodyHalfSize;
+  box.radius = kBodyRadius;
+  box.density = kBodyDensity;
+  box.friction = kBodyFriction;
+  box.category = kBodyCategory;
+  box.mask = kBodyMask;
+  box.group = kBodyGroup;
+  MakeBoxBody(*this, def, box);
   return 1;
 }
 

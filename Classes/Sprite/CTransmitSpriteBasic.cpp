@@ -50,9 +50,11 @@ void CTransmitSpriteBasic::_teleport() {
     if (!sprite || sprite == this || !sprite->m_pLineData || sprite->m_pLineData->A_ObjectGroup != group)
       continue;
     m_bArmed = false;
-    if (CTransmitSpriteBasic* partner = dynamic_cast<CTransmitSpriteBasic*>(sprite)) partner->m_bArmed = false;
+    if (CTransmitSpriteBasic* partner = dynamic_cast<CTransmitSpriteBasic*>(sprite))
+      partner->m_bArmed = false;
     // The hero lands on the centre of the cell that holds the partner's line point.
     if (CSprite* hero = _engineHero())
-      hero->fly_to_coord(static_cast<float>(sprite->m_pLineData->x), static_cast<float>(sprite->m_pLineData->y));
+      hero->fly_to_coord(static_cast<float>(sprite->m_pLineData->x),
+                         static_cast<float>(sprite->m_pLineData->y));
   }
 }

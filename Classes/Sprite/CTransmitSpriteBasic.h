@@ -20,7 +20,7 @@ class CTransmitSpriteBasic : public CNPCSpriteBasic {
   // The hero's x strictly greater than the object's; y plays no part.
   bool isActive() override;
 
-  int m_nKey = 0;        // the line's Value0 as a number, set by the engine centre; nothing reads it
+  int m_nKey = 0;         // the line's Value0 as a number, set by the engine centre; nothing reads it
   bool m_bArmed = false;  // a teleporter fires only while armed
 
  private:

@@ -12,8 +12,23 @@
 #include "Classes/Sprite/CBulletSprite.h"
 #include "Classes/Sprite/CCharacterSprite.h"
 #include "Classes/Sprite/CGlobalEffectSprite.h"
+#include "Classes/Sprite/CMonsterFishEnemyShiFuYu.h"
+#include "Classes/Sprite/CMonsterFishFriendShoot.h"
+#include "Classes/Sprite/CMonsterFishYelly.h"
+#include "Classes/Sprite/CMonsterGasBottle.h"
+#include "Classes/Sprite/CMonsterPombleDaTou.h"
+#include "Classes/Sprite/CMonsterSceneBarrier.h"
+#include "Classes/Sprite/CMonsterSceneDaTou.h"
+#include "Classes/Sprite/CMonsterSceneFengChe.h"
+#include "Classes/Sprite/CMonsterSceneQiangDing.h"
+#include "Classes/Sprite/CMonsterSceneScoreStar.h"
+#include "Classes/Sprite/CMonsterSceneShuiCi.h"
+#include "Classes/Sprite/CMonsterSceneShuiLei.h"
+#include "Classes/Sprite/CMonsterSceneWuZei.h"
+#include "Classes/Sprite/CMonsterSceneXiangPiLei.h"
 #include "Classes/Sprite/CNPCSpriteBasic.h"
 #include "Classes/Sprite/CNPCSpriteEffect.h"
+#include "Classes/Sprite/CNPCSpriteFengCheSwitch.h"
 #include "Classes/Sprite/CNPCSpriteInfection.h"
 #include "Classes/Sprite/CNPCSpriteOceanCurrent.h"
 #include "Classes/Sprite/CNPCSpriteOceanCurrentSwitch.h"
@@ -64,27 +79,27 @@ const SpriteClass kNPCSpriteOceanCurrent = {"CNPCSpriteOceanCurrent", &Make<CNPC
 const SpriteClass kNPCSpriteOceanCurrentSwitch = {"CNPCSpriteOceanCurrentSwitch",
                                                    &Make<CNPCSpriteOceanCurrentSwitch>};
 const SpriteClass kNPCSpriteInfection = {"CNPCSpriteInfection", &Make<CNPCSpriteInfection>};
-const SpriteClass kNPCSpriteFengCheSwitch = {"CNPCSpriteFengCheSwitch", nullptr};
+const SpriteClass kNPCSpriteFengCheSwitch = {"CNPCSpriteFengCheSwitch", &Make<CNPCSpriteFengCheSwitch>};
 const SpriteClass kNPCSpriteStateBarrier = {"CNPCSpriteStateBarrier", &Make<CNPCSpriteStateBarrier>};
 const SpriteClass kNPCSpriteStateBarrierBrick = {"CNPCSpriteStateBarrierBrick",
                                                   &Make<CNPCSpriteStateBarrierBrick>};
 const SpriteClass kNPCSpriteStateBarrierBrickSonCoin = {"CNPCSpriteStateBarrierBrick_SonCoin",
                                                          &Make<CNPCSpriteStateBarrierBrick_SonCoin>};
 // Monsters and hazards.
-const SpriteClass kMonsterFishFriendShoot = {"CMonsterFishFriendShoot", nullptr};
-const SpriteClass kMonsterFishYelly = {"CMonsterFishYelly", nullptr};
-const SpriteClass kMonsterFishEnemyShiFuYu = {"CMonsterFishEnemyShiFuYu", nullptr};
-const SpriteClass kMonsterGasBottle = {"CMonsterGasBottle", nullptr};
-const SpriteClass kMonsterSceneScoreStar = {"CMonsterSceneScoreStar", nullptr};
-const SpriteClass kMonsterSceneShuiLei = {"CMonsterSceneShuiLei", nullptr};
-const SpriteClass kMonsterSceneShuiCi = {"CMonsterSceneShuiCi", nullptr};
-const SpriteClass kMonsterSceneWuZei = {"CMonsterSceneWuZei", nullptr};
-const SpriteClass kMonsterSceneXiangPiLei = {"CMonsterSceneXiangPiLei", nullptr};
-const SpriteClass kMonsterSceneDaTou = {"CMonsterSceneDaTou", nullptr};
-const SpriteClass kMonsterSceneQiangDing = {"CMonsterSceneQiangDing", nullptr};
-const SpriteClass kMonsterSceneFengChe = {"CMonsterSceneFengChe", nullptr};
-const SpriteClass kMonsterSceneBarrier = {"CMonsterSceneBarrier", nullptr};
-const SpriteClass kMonsterPombleDaTou = {"CMonsterPombleDaTou", nullptr};
+const SpriteClass kMonsterFishFriendShoot = {"CMonsterFishFriendShoot", &Make<CMonsterFishFriendShoot>};
+const SpriteClass kMonsterFishYelly = {"CMonsterFishYelly", &Make<CMonsterFishYelly>};
+const SpriteClass kMonsterFishEnemyShiFuYu = {"CMonsterFishEnemyShiFuYu", &Make<CMonsterFishEnemyShiFuYu>};
+const SpriteClass kMonsterGasBottle = {"CMonsterGasBottle", &Make<CMonsterGasBottle>};
+const SpriteClass kMonsterSceneScoreStar = {"CMonsterSceneScoreStar", &Make<CMonsterSceneScoreStar>};
+const SpriteClass kMonsterSceneShuiLei = {"CMonsterSceneShuiLei", &Make<CMonsterSceneShuiLei>};
+const SpriteClass kMonsterSceneShuiCi = {"CMonsterSceneShuiCi", &Make<CMonsterSceneShuiCi>};
+const SpriteClass kMonsterSceneWuZei = {"CMonsterSceneWuZei", &Make<CMonsterSceneWuZei>};
+const SpriteClass kMonsterSceneXiangPiLei = {"CMonsterSceneXiangPiLei", &Make<CMonsterSceneXiangPiLei>};
+const SpriteClass kMonsterSceneDaTou = {"CMonsterSceneDaTou", &Make<CMonsterSceneDaTou>};
+const SpriteClass kMonsterSceneQiangDing = {"CMonsterSceneQiangDing", &Make<CMonsterSceneQiangDing>};
+const SpriteClass kMonsterSceneFengChe = {"CMonsterSceneFengChe", &Make<CMonsterSceneFengChe>};
+const SpriteClass kMonsterSceneBarrier = {"CMonsterSceneBarrier", &Make<CMonsterSceneBarrier>};
+const SpriteClass kMonsterPombleDaTou = {"CMonsterPombleDaTou", &Make<CMonsterPombleDaTou>};
 
 struct JobRow {
   int first;

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Makes our stage art and maps under assets/data/titlemap/: the tile set picture stage_tiles.png with
-its Tiled tile set stage_tiles.tsx, the sea background stage_back.png, and the stage map stage1.tmx.
+its Tiled tile set stage_tiles.tsx, the sea background stage_back.png, the stage map stage1.tmx and the
+boss stage stage5.tmx.
 
 The tile set is a grid of 64-pixel cells without margins; the game reads a solid tile's meaning from
 its cell (docs/maps.md has the table), so cells never move. Every pixel is drawn here; nothing is
@@ -307,6 +308,27 @@ def csv(grid):
     return ",\n".join(",".join(str(v) for v in row) for row in grid)
 
 
+def map_text(W, H, deco, solid, obstruct, objects):
+    """The TMX of a stage: background image layer, decoration, solid layer, obstruct1, objects."""
+    layer_attrs = 'width="%d" height="%d"' % (W, H)
+    text = (
+        '<?xml version="1.0" encoding="UTF-8"?>\n'
+        '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
+        'width="%d" height="%d" tilewidth="64" tileheight="64" infinite="0" nextlayerid="6" '
+        'nextobjectid="3">\n'
+        ' <tileset firstgid="1" source="stage_tiles.tsx"/>\n'
+        ' <imagelayer id="1" name="bottonlayer">\n'
+        '  <image source="stage_back.png" width="1280" height="768"/>\n'
+        ' </imagelayer>\n'
+        ' <layer id="2" name="layer0" %s>\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
+        ' <layer id="3" name="Tile Layer 1" %s>\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
+        ' <layer id="4" name="obstruct1" %s visible="0">\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
+        ' <objectgroup id="5" name="object">\n%s </objectgroup>\n'
+        '</map>\n' % (W, H, layer_attrs, csv(deco), layer_attrs, csv(solid), layer_attrs, csv(obstruct),
+                      "".join(objects)))
+    return text
+
+
 def build_stage1():
     W, H = 60, 12
     solid = [[0] * W for _ in range(H)]
@@ -375,24 +397,30 @@ def build_stage1():
         star(2, "star_reef", 31 * T, 6 * T, [("A_bBornTypeSet", "0"), ("B_nNum", "1"), ("B_nStartTime", "1"),
                                                ("B_nTimeStep", "1")]),
     ]
-    layer_attrs = 'width="%d" height="%d"' % (W, H)
-    text = (
-        '<?xml version="1.0" encoding="UTF-8"?>\n'
-        '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
-        'width="%d" height="%d" tilewidth="64" tileheight="64" infinite="0" nextlayerid="6" '
-        'nextobjectid="3">\n'
-        ' <tileset firstgid="1" source="stage_tiles.tsx"/>\n'
-        ' <imagelayer id="1" name="bottonlayer">\n'
-        '  <image source="stage_back.png" width="1280" height="768"/>\n'
-        ' </imagelayer>\n'
-        ' <layer id="2" name="layer0" %s>\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
-        ' <layer id="3" name="Tile Layer 1" %s>\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
-        ' <layer id="4" name="obstruct1" %s visible="0">\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
-        ' <objectgroup id="5" name="object">\n%s </objectgroup>\n'
-        '</map>\n' % (W, H, layer_attrs, csv(deco), layer_attrs, csv(solid), layer_attrs, csv(obstruct),
-                      "".join(objects)))
+    text = map_text(W, H, deco, solid, obstruct, objects)
     with open(os.path.join(OUT, "stage1.tmx"), "w") as f:
         f.write(text)
+
+
+def build_stage5():
+    """The boss stage: a walled floor with a ledge and a wall block, the hero and boss 1 on it."""
+    W, H = 30, 12
+    solid = [[0] * W for _ in range(H)]
+    empty = [[0] * W for _ in range(H)]
+    for x in range(W):
+        edge = 0 if x == 0 else 2 if x == W - 1 else 1
+        solid[10][x] = gid(edge, 5)
+        solid[11][x] = gid(edge, 6)
+    for y in range(2, 10):  # walls at both ends keep everyone in
+        solid[y][0] = gid(0, 0)
+        solid[y][W - 1] = gid(0, 0)
+    for x in range(6, 10):  # a platform with two ledges
+        solid[7][x] = gid(4 + (0 if x == 6 else 2 if x == 9 else 1), 3)
+    solid[9][14] = gid(0, 0)  # a block the walkers turn at
+    solid[9][3] = gid(1, 0)   # hero start
+    solid[9][11] = gid(0, 2)  # boss 1, between the hero and the block
+    with open(os.path.join(OUT, "stage5.tmx"), "w") as f:
+        f.write(map_text(W, H, empty, solid, empty, []))
 
 
 if __name__ == "__main__":
@@ -400,3 +428,4 @@ if __name__ == "__main__":
     build_tiles()
     build_background(1280, 768)
     build_stage1()
+    build_stage5()

@@ -18,4 +18,9 @@ ID:4
 NAME:stage4
 mName:stage4|mName_En:stage4|mStageID:4|mIconName:#|mLevel:2|mDisplayLevel:4|mMapId:stage1|mStageType:STAGE_TYPE_ARRIVALTERMINAL_TIMELIMIT|mFrendFishMax:10|mEnemyFishMax:10|mEnemyMax:100
 END
+START
+ID:5
+NAME:stage5
+mName:stage5|mName_En:stage5|mStageID:5|mIconName:#|mLevel:3|mDisplayLevel:5|mMapId:stage5|mStageType:STAGE_TYPE_NORMAL|mFrendFishMax:24|mEnemyFishMax:12|mEnemyMax:100
+END
 FILE_END

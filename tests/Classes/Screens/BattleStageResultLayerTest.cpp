@@ -301,16 +301,19 @@ TEST_F(ResultPanels, RetryStartsTheSameStageAgain) {
 }
 
 TEST_F(ResultPanels, NextGoesOnAndTheLastStageGoesBackToTheMenu) {
-  Play(3);
+  // The last stage of our pack: the highest id with a record.
+  int last = 1;
+  while (Mgr()->getStageData(last + 1)) ++last;
+  ASSERT_GT(last, 1);
+  Play(last - 1);
   ASSERT_EQ(Mgr()->finishStage(GAME_STAGE_FINISH_SUCCESS), 1);
   game.Frame();
   Press(Widget(panel->m_pSuccessGroup, "nextButton"));
   ExpectHidden();
-  EXPECT_EQ(Mgr()->m_nCurStageId, 4);
+  EXPECT_EQ(Mgr()->m_nCurStageId, last);
   game.Frames(GStageMgr::kLoadFrames + 1);
   ASSERT_TRUE(Mgr()->isStageLoadSuccess());
 
-  // Our pack ends at stage 4.
   EventCounter back(QZ_BATTLE_MENU_BACK);
   ASSERT_EQ(Mgr()->finishStage(GAME_STAGE_FINISH_SUCCESS), 1);
   game.Frame();

@@ -83,7 +83,8 @@ TEST_F(NPCBase, TheFactoryMakesEachSubkindItsClass) {
       {TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BULLETSTOCK, typeid(CNPCSpriteStateBarrier)},
       {TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_MYSTERY, typeid(CNPCSpriteStateBarrierBrick)},
       {TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BRICK, typeid(CNPCSpriteStateBarrierBrick)},
-      {TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN_STATIC, typeid(CNPCSpriteStateBarrierBrick_SonCoin)},
+      {TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN_STATIC,
+       typeid(CNPCSpriteStateBarrierBrick_SonCoin)},
       {TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN, typeid(CNPCSpriteStateBarrierBrick_SonCoin)},
       // Subkinds without a class of their own.
       {TYPE_NPC, JOB_NONE, typeid(CNPCSpriteBasic)},

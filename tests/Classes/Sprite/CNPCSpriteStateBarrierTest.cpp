@@ -214,9 +214,9 @@ TEST_F(Barriers, ABrickIsHitByAHeroRightUnderIt) {
     float dx, below;
     bool hit;
   };
-  const Case cases[] = {{0, 32, true},      {31.9f, 32, true}, {-31.9f, 32, true}, {32, 32, false},
-                        {-32, 32, false},   {0, 63.9f, true},  {0, 64, false},     {0, 0.1f, true},
-                        {0, 0, false},      {0, -10, false},   {0, 100, false}};
+  const Case cases[] = {{0, 32, true},    {31.9f, 32, true}, {-31.9f, 32, true}, {32, 32, false},
+                        {-32, 32, false}, {0, 63.9f, true},  {0, 64, false},     {0, 0.1f, true},
+                        {0, 0, false},    {0, -10, false},   {0, 100, false}};
   for (const Case& c : cases) {
     PlaceHero(kX + c.dx, kY - c.below);
     EXPECT_EQ(brick->isActive(), c.hit) << c.dx << ", " << c.below;
@@ -247,8 +247,8 @@ TEST_F(Barriers, ACoinBrickGivesFiveCoinsOnItsCountdownThenTurnsUnable) {
   EXPECT_TRUE(tile->isVisible());
 
   // Each queued line makes a coin at the brick's own position on the next spawn pass.
-  CLineData* line = TSingleton<CSpriteObjectLines>::Instance()
-                        ->getJobLineData(TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN)[0];
+  CLineData* line = TSingleton<CSpriteObjectLines>::Instance()->getJobLineData(
+      TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN)[0];
   EXPECT_EQ(line->B_nNum, 1);
   EXPECT_EQ(line->A_TemplateName, "BrickSonCoin");
   EXPECT_EQ(line->x + 32, kX);
@@ -315,8 +315,8 @@ TEST_F(Barriers, AScriptKillMakesACoinBrickDieAsABreakableBrickDoes) {
 // --- coins ---
 
 TEST_F(Barriers, ACoinIsCollectedNearTheHeroAfterItsPickupDelay) {
-  auto* coin = SpawnAs<CNPCSpriteStateBarrierBrick_SonCoin>(TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN,
-                                                            "BrickSonCoin", kX, kY);
+  auto* coin = SpawnAs<CNPCSpriteStateBarrierBrick_SonCoin>(
+      TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN, "BrickSonCoin", kX, kY);
   ASSERT_NE(coin, nullptr);
   ASSERT_NE(coin->m_pBody, nullptr);
   EXPECT_EQ(coin->m_fActiveRadius, 80.0f);
@@ -339,8 +339,8 @@ TEST_F(Barriers, AFarCoinIsNotDrawnAndNeverTaken) {
   // Half the larger side of the visible area plus 100 pixels.
   const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
   const float reach = std::max(visible.width, visible.height) / 2 + 100;
-  auto* coin = SpawnAs<CNPCSpriteStateBarrierBrick_SonCoin>(TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN,
-                                                            "BrickSonCoin", kX, kY);
+  auto* coin = SpawnAs<CNPCSpriteStateBarrierBrick_SonCoin>(
+      TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN, "BrickSonCoin", kX, kY);
   PlaceHero(kX - reach - 1, kY);
   Step(coin, 2);
   EXPECT_FALSE(coin->m_pModel->isVisible());
@@ -378,8 +378,8 @@ TEST_F(Barriers, AStaticCoinNeverSinksBelowWhereItAppeared) {
 }
 
 TEST_F(Barriers, AKilledCoinCountsAsTakenButOnlyOnce) {
-  auto* coin = SpawnAs<CNPCSpriteStateBarrierBrick_SonCoin>(TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN,
-                                                            "BrickSonCoin", kX, kY);
+  auto* coin = SpawnAs<CNPCSpriteStateBarrierBrick_SonCoin>(
+      TYPE_NPC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN, "BrickSonCoin", kX, kY);
   ASSERT_NE(coin, nullptr);
   TSingleton<CWizard>::Instance()->Command("kill,BrickSonCoin");
   EXPECT_EQ(coin->m_nStatus, STATUS_DIE);

@@ -22,7 +22,9 @@ class Transfer : public ObjectStage {
 
   static GStage* Stage() { return Stages()->m_pCurStage; }
   // Past the stage's first 30 updates the arrival stage's finish test holds.
-  static void LetTheFinishTestHold(bool holds) { Stage()->m_llUpdateCount = holds ? GStage::kMinUpdatesToFinish : 0; }
+  static void LetTheFinishTestHold(bool holds) {
+    Stage()->m_llUpdateCount = holds ? GStage::kMinUpdatesToFinish : 0;
+  }
 
   static CTransmitSpriteBasic* Point(int job, const char* tpl, float x, const char* group = "",
                                      const char* value0 = "") {

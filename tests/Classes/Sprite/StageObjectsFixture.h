@@ -107,7 +107,9 @@ class ObjectStage : public ::testing::Test {
   static int Setting(const char* key) {
     return testsupport::GameHarness::WorldSetting().GetValueInt(gm::TStringBase<char>(key), -99);
   }
-  static bool ResultShown() { return BattleStageResultLayer::sme && BattleStageResultLayer::sme->isVisible(); }
+  static bool ResultShown() {
+    return BattleStageResultLayer::sme && BattleStageResultLayer::sme->isVisible();
+  }
   static emGameStageFinishResult Result() {
     return TSingleton<StageScoreClerk>::Instance()->getStageFinishResult();
   }
@@ -132,7 +134,8 @@ class ObjectStage : public ::testing::Test {
     return held;
   }
   bool WalkRightTo(float x, int limit = 400) {
-    return HoldUntil(BattleUILayer::kTagRight, [this, x] { return hero->m_vPos.x >= x; }, limit);
+    return HoldUntil(
+        BattleUILayer::kTagRight, [this, x] { return hero->m_vPos.x >= x; }, limit);
   }
 
   // Sounds of that file played so far.

@@ -110,7 +110,8 @@ TEST_F(StageObjectsPlay, TheMapPlaysToItsGoal) {
   EXPECT_GT(liftInCurrent, kCell);
   EXPECT_LT(liftInSwitched, 2.0f);
   // The teleport: from just past the teleporter to the landing cell's centre in one frame.
-  EXPECT_NEAR(longestStep, CellCentre(kLandingColumn) - CellCentre(kTeleporterColumn), CCharacterSprite::kWalkStep);
+  EXPECT_NEAR(longestStep, CellCentre(kLandingColumn) - CellCentre(kTeleporterColumn),
+              CCharacterSprite::kWalkStep);
   EXPECT_EQ(Result(), GAME_STAGE_FINISH_SUCCESS);
   EXPECT_GT(hero->m_vPos.x, CellCentre(kGoalColumn));
   EXPECT_EQ(Setting("StageSteps"), 1 + CNPCSpriteStateBarrierBrick::kCoins);

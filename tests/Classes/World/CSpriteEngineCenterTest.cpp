@@ -166,12 +166,14 @@ TEST_F(EngineCentreTest, SpawnTiming) {
 }
 
 TEST_F(EngineCentreTest, ASpriteThatIsNotMadeStillCountsAsTriedForOneShotLines) {
-  CLineData* oneShot = AddLine(TYPE_OGRE, JOB_FISH_ENEMY_YELLY, 0, 30, 0, true);
-  CLineData* repeating = AddLine(TYPE_OGRE, JOB_FISH_ENEMY_YELLY, 0, 30, 2);
+  // Subkind 12 of kind 6 has no actor class: nothing is born, so the repeating line keeps trying at
+  // every step.
+  const int kNoClass = 12;
+  CLineData* oneShot = AddLine(TYPE_OGRE, kNoClass, 0, 30, 0, true);
+  CLineData* repeating = AddLine(TYPE_OGRE, kNoClass, 0, 30, 2);
   Run(61);
   EXPECT_EQ(oneShot->bOneShotDone, 1);
   EXPECT_EQ(centre.framesOf(oneShot), (std::vector<int>{0}));
-  // No actor class yet: nothing is born, so the repeating line keeps trying at every step.
   EXPECT_EQ(centre.framesOf(repeating), (std::vector<int>{0, 30, 60}));
   EXPECT_EQ(repeating->nBornNum, 0);
   EXPECT_EQ(CSpriteEngineCenter::ogre.count(), 0);
@@ -525,7 +527,7 @@ TEST_F(EngineCentreTest, ClearEmptiesTheStageButTheEffectsAndTheHero) {
   ProbeSprite* effect = MakeProbe(TYPE_GLOBALEFFECT, JOB_GLOBALEFFECT);
   effect->m_pLineData = heroLine;
   CSpriteEngineCenter::globaleffect.addElement(effect);
-  CLineData* lineOfMonster = AddLine(TYPE_OGRE, 20, 0, 30, 3);
+  CLineData* lineOfMonster = AddLine(TYPE_OGRE, 12, 0, 30, 3);  // fires, but 12 has no class
 
   ProbeSprite* monster = MakeProbe(TYPE_OGRE, 20);
   monster->setLineData(lineOfMonster);
