@@ -12,6 +12,7 @@
 #include "Classes/Logic/SpriteEnum.h"
 #include "Classes/Logic/pro/CEntityProperty.h"
 #include "Classes/Sprite/CBloodBar.h"
+#include "Classes/Sprite/CBulletSprite.h"
 #include "Classes/Sprite/CCharacterSpriteFixture.h"
 #include "Classes/Sprite/CMonsterSceneDaTou.h"
 #include "Classes/Sprite/CMonsterSceneQiangDing.h"
@@ -64,7 +65,13 @@ const char* const kTemplates =
     "mPAttackRange:100\n"
     "START\nID:908\nNAME:TestNearSighted\nmName:TestNearSighted|mName_En:TestNearSighted|Type:TYPE_OGRE|"
     "Job:JOB_SCENE_SHUILEI|Camp:CAMP_OTHER|mModelName:#|mLevel:1|mLevelProName:1|mHP:1|mSearchDistance:0|"
-    "mPAttackRange:100\n";
+    "mPAttackRange:100\n"
+    "START\nID:909\nNAME:TestGun\nmName:TestGun|mName_En:TestGun|Type:TYPE_OGRE|Job:JOB_SCENE_QIANGDING|"
+    "Camp:CAMP_OTHER|mModelName:#|mLevel:1|mLevelProName:1|mHP:1|mPAttack:30|mOgreType:2|"
+    "mAttackSrcName:EnemyShot|mSearchDistance:-1\n"
+    "START\nID:910\nNAME:TestDudGun\nmName:TestDudGun|mName_En:TestDudGun|Type:TYPE_OGRE|"
+    "Job:JOB_SCENE_QIANGDING|Camp:CAMP_OTHER|mModelName:#|mLevel:1|mLevelProName:1|mHP:1|mPAttack:30|"
+    "mOgreType:2|mAttackSrcName:NoSuchShot|mSearchDistance:-1\n";
 
 // A friendly fish held in the hero's nets, counting the hits it takes.
 class CaughtFish : public testsupport::SpriteHooks<CSprite> {
@@ -365,9 +372,10 @@ TEST_F(SceneHazards, ABumperBumpsEveryFrameButPassesAnInkedHero) {
 // The turret watches its line's rectangle, here far to its left around the hero.
 class Turret : public SceneHazards {
  protected:
-  CMonsterSceneQiangDing* SpawnWatching(float left, float bottom, float width, float height) {
+  CMonsterSceneQiangDing* SpawnWatching(float left, float bottom, float width, float height,
+                                        const char* tpl = "TestTurret") {
     CLineData* line =
-        NewLine(TYPE_OGRE, JOB_SCENE_QIANGDING, "TestTurret", hero->m_vPos.x + 6 * kCell, hero->m_vPos.y);
+        NewLine(TYPE_OGRE, JOB_SCENE_QIANGDING, tpl, hero->m_vPos.x + 6 * kCell, hero->m_vPos.y);
     line->x = static_cast<int>(left);
     line->y = static_cast<int>(bottom);
     line->width = static_cast<int>(width);
@@ -396,6 +404,33 @@ TEST_F(Turret, AttacksAHeroInItsRectangleEveryTenToThirtyFrames) {
     EXPECT_LE(attacks[i] - attacks[i - 1], 30);
   }
   EXPECT_GT(Hits(), hp);
+}
+
+TEST_F(Turret, ShootsFromItsMuzzleWithItsOwnAttack) {
+  CMonsterSceneQiangDing* gun =
+      SpawnWatching(hero->m_vPos.x - kCell, hero->m_vPos.y - kCell, 2 * kCell, 2 * kCell, "TestGun");
+  ASSERT_NE(gun, nullptr);
+  const int before = CSpriteEngineCenter::attack.count();
+  Step(gun);
+  ASSERT_EQ(CSpriteEngineCenter::attack.count(), before + 1);
+  CBulletSprite* shot = nullptr;
+  for (CSprite* sprite : CSpriteEngineCenter::attack) shot = dynamic_cast<CBulletSprite*>(sprite);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->m_nAttack, gun->m_pProperty->m_PAttackUpper.getValue());
+  EXPECT_GT(shot->m_nAttack, 0);
+  EXPECT_EQ(shot->m_pAttackTarget, hero);
+  EXPECT_NEAR(shot->m_vPos.x, gun->m_vPos.x + 5.0f, 1.0f);
+  EXPECT_NEAR(shot->m_vPos.y, gun->m_vPos.y - 5.0f, 1.0f);
+}
+
+TEST_F(Turret, WithoutItsShotTemplateItAttacksWithoutShooting) {
+  CMonsterSceneQiangDing* dud =
+      SpawnWatching(hero->m_vPos.x - kCell, hero->m_vPos.y - kCell, 2 * kCell, 2 * kCell, "TestDudGun");
+  ASSERT_NE(dud, nullptr);
+  const int before = CSpriteEngineCenter::attack.count();
+  Step(dud);
+  EXPECT_EQ(dud->m_nStatus, STATUS_ATTACK);
+  EXPECT_EQ(CSpriteEngineCenter::attack.count(), before);
 }
 
 TEST_F(Turret, TheHerosCircleTriggersItBesideTheEdgeButNotOffTheCorner) {
