@@ -35,7 +35,7 @@ C5, D5, E5, G5 = 72, 74, 76, 79
 A3, E3, G3 = 57, 52, 55
 C3 = 48
 FS4, A5, B5 = 66, 81, 83
-C6, E6, G6 = 84, 88, 91
+C6, D6, E6, G6, A6 = 84, 86, 88, 91, 93
 
 # Bit rate of the MP3 files, in kbit/s; plenty for short mono effects at 16 kHz.
 MP3_KBPS = 48
@@ -213,6 +213,31 @@ def skill(number):
     }[number]()
 
 
+def bom():
+    # A sea mine going off: a low thump falling into rumble.
+    return mix(sweep(C4, C3, 0.45, 0.7, 1.2), sweep(G3, E3, 0.45, 0.5, 2.0))
+
+
+def enemy_fish_attack():
+    # The enemy fish's shot: a zap lower and rougher than the friendly one.
+    return sweep(D6, D4, 0.16, 0.6, 3.0)
+
+
+def spike_attack():
+    # A spike striking: a sharp high stab.
+    return chain(ping(A6, 0.04, 0.5, 30.0), ping(E6, 0.08, 0.4, 25.0))
+
+
+def squid_attack():
+    # The squid's ink: a wet falling squirt.
+    return chain(sweep(E5, A4, 0.12, 0.4, 2.0), sweep(C5, F4, 0.12, 0.3, 2.0))
+
+
+def bumper_attack():
+    # The bumper throwing the hero back: a springy boing.
+    return chain(sweep(C4, G5, 0.08, 0.5), sweep(G5, E4, 0.16, 0.5))
+
+
 FILES = {
     MUSIC_DIR + "/main_city.wav": main_city,
     MUSIC_DIR + "/battle.wav": battle,
@@ -228,6 +253,11 @@ FILES = {
     SOUND_DIR + "/pomblejump/coin.wav": coin,
     SOUND_DIR + "/pomblejump/failure.wav": failure,
     SOUND_DIR + "/pomblejump/jump.wav": jump,
+    SOUND_DIR + "/Bom.mp3": bom,
+    SOUND_DIR + "/ShiFuYuAttack (2).mp3": enemy_fish_attack,
+    SOUND_DIR + "/ShuiCiAttack.mp3": spike_attack,
+    SOUND_DIR + "/WuZeiAttack.mp3": squid_attack,
+    SOUND_DIR + "/XiangPiLeiAttack.mp3": bumper_attack,
 }
 for _number in range(601, 609):
     FILES[SOUND_DIR + "/skill_%d.wav" % _number] = lambda n=_number: skill(n)
