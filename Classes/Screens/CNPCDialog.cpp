@@ -415,7 +415,8 @@ void CNPCDialog::_runModelCommands(const String& text) {
   for (int i = 0; i < commands.count(); ++i) {
     const String& command = commands[i];
     LOGI("frame %d", m_nFrameCount);
-    LOGI("\xA1\xBE\xCE\xD7\xCA\xA6\xA3\xBA\xD6\xB4\xD0\xD0\xC3\xFC\xC1\xEE\xA1\xBF%s", command.c_str());
+    // "[wizard: run command]", in UTF-8 like the rest of our log.
+    LOGI("【巫师：执行命令】%s", command.c_str());
     NPCDialogLayer* screen = Screen();
     if (!screen) return;
     if (command.beginsWith("addmodel")) {

@@ -19,10 +19,11 @@ class CMonsterFishEnemyShiFuYuTest : public FishWorld {
   Enemy* Fish(float x, float y) { return Spawn<Enemy>(fishtest::kEnemyFish, JOB_FISH_ENEMY_SHIFUYU, x, y); }
 };
 
-// Exposes the neighbour test.
+// Exposes the neighbour test; called through a member pointer, since the fish is no Probe.
 struct Probe : Enemy {
   using CMonsterSpriteBasic::_neighbours;
 };
+const auto kNeighbours = &Probe::_neighbours;
 
 TEST_F(CMonsterFishEnemyShiFuYuTest, ALoneFishSwimsAtTheHeroAndStopsWithin30Pixels) {
   hero.set_coord(100.0f, 300.0f);
@@ -58,7 +59,7 @@ TEST_F(CMonsterFishEnemyShiFuYuTest, NeighboursAheadOrAsideWithin50Pixels) {
   for (const Case& c : cases) {
     Enemy* other = Fish(500.0f + c.dx, 300.0f + c.dy);
     ASSERT_NE(other, nullptr);
-    const std::vector<CSprite*> found = static_cast<Probe*>(fish)->_neighbours(true);
+    const std::vector<CSprite*> found = (fish->*kNeighbours)(true);
     EXPECT_EQ(found.size() == 1, c.counts) << c.dx << ", " << c.dy;
     other->set_coord(2000.0f, 2000.0f);
   }
