@@ -77,14 +77,14 @@ const SpriteClass kNPCSpriteBasic = {"CNPCSpriteBasic", &Make<CNPCSpriteBasic>};
 const SpriteClass kNPCSpriteEffect = {"CNPCSpriteEffect", &Make<CNPCSpriteEffect>};
 const SpriteClass kNPCSpriteOceanCurrent = {"CNPCSpriteOceanCurrent", &Make<CNPCSpriteOceanCurrent>};
 const SpriteClass kNPCSpriteOceanCurrentSwitch = {"CNPCSpriteOceanCurrentSwitch",
-                                                   &Make<CNPCSpriteOceanCurrentSwitch>};
+                                                  &Make<CNPCSpriteOceanCurrentSwitch>};
 const SpriteClass kNPCSpriteInfection = {"CNPCSpriteInfection", &Make<CNPCSpriteInfection>};
 const SpriteClass kNPCSpriteFengCheSwitch = {"CNPCSpriteFengCheSwitch", &Make<CNPCSpriteFengCheSwitch>};
 const SpriteClass kNPCSpriteStateBarrier = {"CNPCSpriteStateBarrier", &Make<CNPCSpriteStateBarrier>};
 const SpriteClass kNPCSpriteStateBarrierBrick = {"CNPCSpriteStateBarrierBrick",
-                                                  &Make<CNPCSpriteStateBarrierBrick>};
+                                                 &Make<CNPCSpriteStateBarrierBrick>};
 const SpriteClass kNPCSpriteStateBarrierBrickSonCoin = {"CNPCSpriteStateBarrierBrick_SonCoin",
-                                                         &Make<CNPCSpriteStateBarrierBrick_SonCoin>};
+                                                        &Make<CNPCSpriteStateBarrierBrick_SonCoin>};
 // Monsters and hazards.
 const SpriteClass kMonsterFishFriendShoot = {"CMonsterFishFriendShoot", &Make<CMonsterFishFriendShoot>};
 const SpriteClass kMonsterFishYelly = {"CMonsterFishYelly", &Make<CMonsterFishYelly>};

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes our stage art and maps under assets/data/titlemap/: the tile set picture stage_tiles.png with
-its Tiled tile set stage_tiles.tsx, the sea background stage_back.png, the stage map stage1.tmx and the
-boss stage stage5.tmx.
+its Tiled tile set stage_tiles.tsx, the sea background stage_back.png, the stage map stage1.tmx, the
+boss stage stage5.tmx and the hazard stage stage6.tmx.
 
 The tile set is a grid of 64-pixel cells without margins; the game reads a solid tile's meaning from
 its cell (docs/maps.md has the table), so cells never move. Every pixel is drawn here; nothing is
@@ -308,14 +308,14 @@ def csv(grid):
     return ",\n".join(",".join(str(v) for v in row) for row in grid)
 
 
-def map_text(W, H, deco, solid, obstruct, objects):
+def map_text(W, H, deco, solid, obstruct, objects, next_object=3):
     """The TMX of a stage: background image layer, decoration, solid layer, obstruct1, objects."""
     layer_attrs = 'width="%d" height="%d"' % (W, H)
     text = (
         '<?xml version="1.0" encoding="UTF-8"?>\n'
         '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
         'width="%d" height="%d" tilewidth="64" tileheight="64" infinite="0" nextlayerid="6" '
-        'nextobjectid="3">\n'
+        'nextobjectid="%d">\n'
         ' <tileset firstgid="1" source="stage_tiles.tsx"/>\n'
         ' <imagelayer id="1" name="bottonlayer">\n'
         '  <image source="stage_back.png" width="1280" height="768"/>\n'
@@ -324,7 +324,7 @@ def map_text(W, H, deco, solid, obstruct, objects):
         ' <layer id="3" name="Tile Layer 1" %s>\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
         ' <layer id="4" name="obstruct1" %s visible="0">\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
         ' <objectgroup id="5" name="object">\n%s </objectgroup>\n'
-        '</map>\n' % (W, H, layer_attrs, csv(deco), layer_attrs, csv(solid), layer_attrs, csv(obstruct),
+        '</map>\n' % (W, H, next_object, layer_attrs, csv(deco), layer_attrs, csv(solid), layer_attrs, csv(obstruct),
                       "".join(objects)))
     return text
 
@@ -423,9 +423,73 @@ def build_stage5():
         f.write(map_text(W, H, empty, solid, empty, []))
 
 
+def spawn_object(oid, name, column, row, props):
+    """A one-cell object snapped to cell (column, row): the thing is born at the cell's centre."""
+    lines = "".join('    <property name="%s" value="%s"/>\n' % kv for kv in props)
+    return ('  <object id="%d" name="%s" x="%d" y="%d" width="64" height="64">\n'
+            '   <properties>\n%s   </properties>\n  </object>\n' % (oid, name, column * T, row * T, lines))
+
+
+# The hazard lines of stage 6: (name, kind, subkind, template, column, row, extra properties).
+# Everything stands above the hero's lane (row 9) or low enough to jump, so the floor stays passable.
+STAGE6_HAZARDS = [
+    ("star", "TYPE_OGRE", "JOB_SCENE_SCORESTAR", "ScoreStar", 6, 7, []),
+    ("mine", "TYPE_OGRE", "JOB_SCENE_SHUILEI", "SeaMine", 10, 5, []),
+    ("spike", "TYPE_OGRE", "JOB_SCENE_SHUICI", "WaterSpike", 14, 9, []),
+    ("squid", "TYPE_OGRE", "JOB_SCENE_WUZEI", "Squid", 18, 4, [("TileObstructLayerMask", "1")]),
+    ("bumper", "TYPE_OGRE", "JOB_SCENE_XIANGPILEI", "Bumper", 22, 9, []),
+    ("biter", "TYPE_OGRE", "JOB_SCENE_DATOU", "GridBiter", 26, 5, [("TileObstructLayerMask", "1")]),
+    ("turret", "TYPE_OGRE", "JOB_SCENE_QIANGDING", "Turret", 29, 9, []),
+    ("mill_switch", "TYPE_NPC", "JOB_NPC_FENGCHE_SWITCH", "WindmillSwitch", 32, 9,
+     [("Value0", "1"), ("A_ObjectGroup", "mill1")]),
+    ("mill", "TYPE_OGRE", "JOB_SCENE_FENGCHE", "Windmill", 35, 6,
+     [("Value0", "#"), ("Value1", "2"), ("Mask", "fengche_a.png"), ("A_ObjectGroup", "mill1")]),
+    ("wall", "TYPE_OGRE", "JOB_SCENE_BARRIER", "MovingWall", 38, 5,
+     [("Value0", "#"), ("Route", "barrier_a_route.png"), ("Mask", "barrier_a.png")]),
+    ("life_star", "TYPE_OGRE", "JOB_SCENE_TOUCHDIE_ADD_LIFE", "LifeStar", 42, 7, []),
+    ("shield_star", "TYPE_OGRE", "JOB_SCENE_TOUCHDIE_ADD_DEFEND", "ShieldStar", 43, 7, []),
+]
+
+
+def build_stage6():
+    """The hazard stage: a long floor with one of every scene hazard between the hero and the exit."""
+    W, H = 48, 12
+    solid = [[0] * W for _ in range(H)]
+    deco = [[0] * W for _ in range(H)]
+    obstruct = [[0] * W for _ in range(H)]
+    for x in range(W):
+        edge = 0 if x == 0 else 2 if x == W - 1 else 1
+        solid[10][x] = gid(edge, 5)
+        solid[11][x] = gid(edge, 6)
+    for y in range(2, 10):  # the left border wall keeps the hero in
+        solid[y][0] = gid(0, 0)
+    for x in range(5, 8):  # a ledge under the score star
+        solid[8][x] = gid(4 + (0 if x == 5 else 2 if x == 7 else 1), 3)
+    solid[9][3] = gid(1, 0)   # hero start
+    solid[9][46] = gid(8, 4)  # exit
+    for x, c in ((2, (6, 0)), (12, (3, 1)), (20, (6, 0)), (31, (7, 0)), (40, (6, 0)), (44, (3, 1))):
+        deco[9][x] = gid(*c)
+    # A rock ceiling band the squid and the grid biter keep under ("obstruct1").
+    for x in range(16, 29):
+        obstruct[1][x] = gid(8, 0)
+    objects = []
+    for oid, (name, kind, job, tpl, column, row, extra) in enumerate(STAGE6_HAZARDS, start=1):
+        props = [("A_nType", kind), ("A_nJob", job), ("A_TemplateName", tpl), ("A_bBornTypeSet", "1"),
+                 ("B_nNum", "1"), ("B_nStartTime", "0")] + extra
+        objects.append(spawn_object(oid, name, column, row, props))
+    # A word from a friend three seconds in, once the hazards are up: dialog 2 of pack0/dialog/.xml,
+    # shown at once (Value0 0: no scroll).
+    objects.append(spawn_object(len(objects) + 1, "dialog", 4, 9,
+                                [("A_nType", "TYPE_DIALOG"), ("A_nJob", "JOB_NONE"), ("A_bBornTypeSet", "1"),
+                                 ("B_nNum", "1"), ("B_nStartTime", "3"), ("Dialog", "2"), ("Value0", "0")]))
+    with open(os.path.join(OUT, "stage6.tmx"), "w") as f:
+        f.write(map_text(W, H, deco, solid, obstruct, objects, next_object=len(objects) + 1))
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     build_tiles()
     build_background(1280, 768)
     build_stage1()
     build_stage5()
+    build_stage6()

@@ -23,4 +23,9 @@ ID:5
 NAME:stage5
 mName:stage5|mName_En:stage5|mStageID:5|mIconName:#|mLevel:3|mDisplayLevel:5|mMapId:stage5|mStageType:STAGE_TYPE_NORMAL|mFrendFishMax:24|mEnemyFishMax:12|mEnemyMax:100
 END
+START
+ID:6
+NAME:stage6
+mName:stage6|mName_En:stage6|mStageID:6|mIconName:#|mLevel:3|mDisplayLevel:6|mMapId:stage6|mStageType:STAGE_TYPE_ARRIVALTERMINAL_PASS|mFrendFishMax:24|mEnemyFishMax:12|mEnemyMax:100
+END
 FILE_END
