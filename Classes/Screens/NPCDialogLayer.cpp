@@ -151,7 +151,7 @@ bool NPCDialogLayer::loadUIConf() {
   addChild(answerMenu, 2);
   setSelectBtnVisiable(false);
 
-  // The three holders share one placeholder picture; the screen never places them.
+  // The three portrait holders share one picture; the screen never places them.
   CHeadModel** holders[] = {&m_pNpcPanel, &m_pFace, &m_pSpcPanel};
   for (CHeadModel** holder : holders) {
     engine::Sprite* sprite = MakeSprite(this, "data/res/img/region/back_pink.png", engine::Vec2(0, 0), 0);

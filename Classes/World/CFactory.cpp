@@ -50,9 +50,7 @@ const char* const CFactory::kHeroTemplateName = "Kip Ruun";
 
 // --- the class tables ---
 //
-// The one place that maps a kind and subkind to an actor class. A class that is not built yet has a
-// null maker: create_sprite then answers null with one log line. When a class lands, include its
-// header and put Make<TheClass> in its row.
+// The one place that maps a kind and subkind to an actor class.
 
 namespace {
 
@@ -63,111 +61,103 @@ CSprite* Make(long long id, int type, int job, int extra, CEntityProperty* prope
   return new T(id, type, job, extra, property);
 }
 
-struct SpriteClass {
-  const char* name;
-  SpriteMaker make;  // null until the class is built
-};
-
 // Hero, stage objects, bullets and effect sprites.
-const SpriteClass kCharacterSprite = {"CCharacterSprite", &Make<CCharacterSprite>};
-const SpriteClass kTransmitSpriteBasic = {"CTransmitSpriteBasic", &Make<CTransmitSpriteBasic>};
-const SpriteClass kBulletSprite = {"CBulletSprite", &Make<CBulletSprite>};
-const SpriteClass kGlobalEffectSprite = {"CGlobalEffectSprite", &Make<CGlobalEffectSprite>};
-const SpriteClass kNPCSpriteBasic = {"CNPCSpriteBasic", &Make<CNPCSpriteBasic>};
-const SpriteClass kNPCSpriteEffect = {"CNPCSpriteEffect", &Make<CNPCSpriteEffect>};
-const SpriteClass kNPCSpriteOceanCurrent = {"CNPCSpriteOceanCurrent", &Make<CNPCSpriteOceanCurrent>};
-const SpriteClass kNPCSpriteOceanCurrentSwitch = {"CNPCSpriteOceanCurrentSwitch",
-                                                  &Make<CNPCSpriteOceanCurrentSwitch>};
-const SpriteClass kNPCSpriteInfection = {"CNPCSpriteInfection", &Make<CNPCSpriteInfection>};
-const SpriteClass kNPCSpriteFengCheSwitch = {"CNPCSpriteFengCheSwitch", &Make<CNPCSpriteFengCheSwitch>};
-const SpriteClass kNPCSpriteStateBarrier = {"CNPCSpriteStateBarrier", &Make<CNPCSpriteStateBarrier>};
-const SpriteClass kNPCSpriteStateBarrierBrick = {"CNPCSpriteStateBarrierBrick",
-                                                 &Make<CNPCSpriteStateBarrierBrick>};
-const SpriteClass kNPCSpriteStateBarrierBrickSonCoin = {"CNPCSpriteStateBarrierBrick_SonCoin",
-                                                        &Make<CNPCSpriteStateBarrierBrick_SonCoin>};
+const SpriteMaker kCharacterSprite = &Make<CCharacterSprite>;
+const SpriteMaker kTransmitSpriteBasic = &Make<CTransmitSpriteBasic>;
+const SpriteMaker kBulletSprite = &Make<CBulletSprite>;
+const SpriteMaker kGlobalEffectSprite = &Make<CGlobalEffectSprite>;
+const SpriteMaker kNPCSpriteBasic = &Make<CNPCSpriteBasic>;
+const SpriteMaker kNPCSpriteEffect = &Make<CNPCSpriteEffect>;
+const SpriteMaker kNPCSpriteOceanCurrent = &Make<CNPCSpriteOceanCurrent>;
+const SpriteMaker kNPCSpriteOceanCurrentSwitch = &Make<CNPCSpriteOceanCurrentSwitch>;
+const SpriteMaker kNPCSpriteInfection = &Make<CNPCSpriteInfection>;
+const SpriteMaker kNPCSpriteFengCheSwitch = &Make<CNPCSpriteFengCheSwitch>;
+const SpriteMaker kNPCSpriteStateBarrier = &Make<CNPCSpriteStateBarrier>;
+const SpriteMaker kNPCSpriteStateBarrierBrick = &Make<CNPCSpriteStateBarrierBrick>;
+const SpriteMaker kNPCSpriteStateBarrierBrickSonCoin = &Make<CNPCSpriteStateBarrierBrick_SonCoin>;
 // Monsters and hazards.
-const SpriteClass kMonsterFishFriendShoot = {"CMonsterFishFriendShoot", &Make<CMonsterFishFriendShoot>};
-const SpriteClass kMonsterFishYelly = {"CMonsterFishYelly", &Make<CMonsterFishYelly>};
-const SpriteClass kMonsterFishEnemyShiFuYu = {"CMonsterFishEnemyShiFuYu", &Make<CMonsterFishEnemyShiFuYu>};
-const SpriteClass kMonsterGasBottle = {"CMonsterGasBottle", &Make<CMonsterGasBottle>};
-const SpriteClass kMonsterSceneScoreStar = {"CMonsterSceneScoreStar", &Make<CMonsterSceneScoreStar>};
-const SpriteClass kMonsterSceneShuiLei = {"CMonsterSceneShuiLei", &Make<CMonsterSceneShuiLei>};
-const SpriteClass kMonsterSceneShuiCi = {"CMonsterSceneShuiCi", &Make<CMonsterSceneShuiCi>};
-const SpriteClass kMonsterSceneWuZei = {"CMonsterSceneWuZei", &Make<CMonsterSceneWuZei>};
-const SpriteClass kMonsterSceneXiangPiLei = {"CMonsterSceneXiangPiLei", &Make<CMonsterSceneXiangPiLei>};
-const SpriteClass kMonsterSceneDaTou = {"CMonsterSceneDaTou", &Make<CMonsterSceneDaTou>};
-const SpriteClass kMonsterSceneQiangDing = {"CMonsterSceneQiangDing", &Make<CMonsterSceneQiangDing>};
-const SpriteClass kMonsterSceneFengChe = {"CMonsterSceneFengChe", &Make<CMonsterSceneFengChe>};
-const SpriteClass kMonsterSceneBarrier = {"CMonsterSceneBarrier", &Make<CMonsterSceneBarrier>};
-const SpriteClass kMonsterPombleDaTou = {"CMonsterPombleDaTou", &Make<CMonsterPombleDaTou>};
+const SpriteMaker kMonsterFishFriendShoot = &Make<CMonsterFishFriendShoot>;
+const SpriteMaker kMonsterFishYelly = &Make<CMonsterFishYelly>;
+const SpriteMaker kMonsterFishEnemyShiFuYu = &Make<CMonsterFishEnemyShiFuYu>;
+const SpriteMaker kMonsterGasBottle = &Make<CMonsterGasBottle>;
+const SpriteMaker kMonsterSceneScoreStar = &Make<CMonsterSceneScoreStar>;
+const SpriteMaker kMonsterSceneShuiLei = &Make<CMonsterSceneShuiLei>;
+const SpriteMaker kMonsterSceneShuiCi = &Make<CMonsterSceneShuiCi>;
+const SpriteMaker kMonsterSceneWuZei = &Make<CMonsterSceneWuZei>;
+const SpriteMaker kMonsterSceneXiangPiLei = &Make<CMonsterSceneXiangPiLei>;
+const SpriteMaker kMonsterSceneDaTou = &Make<CMonsterSceneDaTou>;
+const SpriteMaker kMonsterSceneQiangDing = &Make<CMonsterSceneQiangDing>;
+const SpriteMaker kMonsterSceneFengChe = &Make<CMonsterSceneFengChe>;
+const SpriteMaker kMonsterSceneBarrier = &Make<CMonsterSceneBarrier>;
+const SpriteMaker kMonsterPombleDaTou = &Make<CMonsterPombleDaTou>;
 
 struct JobRow {
   int first;
   int last;
-  const SpriteClass* cls;
+  SpriteMaker make;
 };
 
 // Kind 5; any subkind not listed is a CNPCSpriteBasic.
 const JobRow kNpcRows[] = {
-    {JOB_NPC_EFFECT, JOB_NPC_EFFECT, &kNPCSpriteEffect},
-    {JOB_NPC_OCEANCURRENT_HOT, JOB_NPC_OCEANCURRENT_HOT, &kNPCSpriteOceanCurrent},
-    {JOB_NPC_OCEANCURRENT_SWITCH, JOB_NPC_OCEANCURRENT_SWITCH, &kNPCSpriteOceanCurrentSwitch},
-    {JOB_NPC_INFECTION, JOB_NPC_INFECTION, &kNPCSpriteInfection},
-    {JOB_NPC_FENGCHE_SWITCH, JOB_NPC_FENGCHE_SWITCH, &kNPCSpriteFengCheSwitch},
+    {JOB_NPC_EFFECT, JOB_NPC_EFFECT, kNPCSpriteEffect},
+    {JOB_NPC_OCEANCURRENT_HOT, JOB_NPC_OCEANCURRENT_HOT, kNPCSpriteOceanCurrent},
+    {JOB_NPC_OCEANCURRENT_SWITCH, JOB_NPC_OCEANCURRENT_SWITCH, kNPCSpriteOceanCurrentSwitch},
+    {JOB_NPC_INFECTION, JOB_NPC_INFECTION, kNPCSpriteInfection},
+    {JOB_NPC_FENGCHE_SWITCH, JOB_NPC_FENGCHE_SWITCH, kNPCSpriteFengCheSwitch},
     {JOB_NPC_POMBLE_STATE_BARRIER_GROUNDNAIL, JOB_NPC_POMBLE_STATE_BARRIER_DEPLUSSPEED,
-     &kNPCSpriteStateBarrier},
+     kNPCSpriteStateBarrier},
     {JOB_NPC_POMBLE_STATE_BARRIER_BULLETSTOCK, JOB_NPC_POMBLE_STATE_BARRIER_BULLETSTOCK,
-     &kNPCSpriteStateBarrier},
-    {JOB_NPC_POMBLE_STATE_BARRIER_MYSTERY, JOB_NPC_POMBLE_STATE_BARRIER_BRICK, &kNPCSpriteStateBarrierBrick},
+     kNPCSpriteStateBarrier},
+    {JOB_NPC_POMBLE_STATE_BARRIER_MYSTERY, JOB_NPC_POMBLE_STATE_BARRIER_BRICK, kNPCSpriteStateBarrierBrick},
     {JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN_STATIC, JOB_NPC_POMBLE_STATE_BARRIER_BRICKSONCOIN,
-     &kNPCSpriteStateBarrierBrickSonCoin},
+     kNPCSpriteStateBarrierBrickSonCoin},
 };
 
 // Kind 6; a subkind not listed has no class.
 const JobRow kOgreRows[] = {
-    {JOB_FISH_FRIEND_SHOOT, JOB_FISH_FRIEND_SHOOT, &kMonsterFishFriendShoot},
-    {JOB_FISH_ENEMY_YELLY, JOB_FISH_ENEMY_YELLY, &kMonsterFishYelly},
-    {JOB_FISH_ENEMY_SHIFUYU, JOB_FISH_ENEMY_SHIFUYU, &kMonsterFishEnemyShiFuYu},
-    {JOB_GASBOTTLE, JOB_GASBOTTLE, &kMonsterGasBottle},
-    {JOB_SCENE_SCORESTAR, JOB_SCENE_SCORESTAR, &kMonsterSceneScoreStar},
-    {JOB_SCENE_TOUCHDIE_ADD_LIFE, JOB_SCENE_TOUCHDIE_ADD_DEFEND, &kMonsterSceneScoreStar},
-    {JOB_SCENE_SHUILEI, JOB_SCENE_SHUILEI, &kMonsterSceneShuiLei},
-    {JOB_SCENE_SHUICI, JOB_SCENE_SHUICI, &kMonsterSceneShuiCi},
-    {JOB_SCENE_WUZEI, JOB_SCENE_WUZEI, &kMonsterSceneWuZei},
-    {JOB_SCENE_XIANGPILEI, JOB_SCENE_XIANGPILEI, &kMonsterSceneXiangPiLei},
-    {JOB_SCENE_DATOU, JOB_SCENE_DATOU, &kMonsterSceneDaTou},
-    {JOB_SCENE_QIANGDING, JOB_SCENE_QIANGDING, &kMonsterSceneQiangDing},
-    {JOB_SCENE_FENGCHE, JOB_SCENE_FENGCHE, &kMonsterSceneFengChe},
-    {JOB_SCENE_BARRIER, JOB_SCENE_BARRIER, &kMonsterSceneBarrier},
-    {70, 72, &kMonsterPombleDaTou},  // enemies of the tile scan
-    {80, 82, &kMonsterPombleDaTou},  // bosses
+    {JOB_FISH_FRIEND_SHOOT, JOB_FISH_FRIEND_SHOOT, kMonsterFishFriendShoot},
+    {JOB_FISH_ENEMY_YELLY, JOB_FISH_ENEMY_YELLY, kMonsterFishYelly},
+    {JOB_FISH_ENEMY_SHIFUYU, JOB_FISH_ENEMY_SHIFUYU, kMonsterFishEnemyShiFuYu},
+    {JOB_GASBOTTLE, JOB_GASBOTTLE, kMonsterGasBottle},
+    {JOB_SCENE_SCORESTAR, JOB_SCENE_SCORESTAR, kMonsterSceneScoreStar},
+    {JOB_SCENE_TOUCHDIE_ADD_LIFE, JOB_SCENE_TOUCHDIE_ADD_DEFEND, kMonsterSceneScoreStar},
+    {JOB_SCENE_SHUILEI, JOB_SCENE_SHUILEI, kMonsterSceneShuiLei},
+    {JOB_SCENE_SHUICI, JOB_SCENE_SHUICI, kMonsterSceneShuiCi},
+    {JOB_SCENE_WUZEI, JOB_SCENE_WUZEI, kMonsterSceneWuZei},
+    {JOB_SCENE_XIANGPILEI, JOB_SCENE_XIANGPILEI, kMonsterSceneXiangPiLei},
+    {JOB_SCENE_DATOU, JOB_SCENE_DATOU, kMonsterSceneDaTou},
+    {JOB_SCENE_QIANGDING, JOB_SCENE_QIANGDING, kMonsterSceneQiangDing},
+    {JOB_SCENE_FENGCHE, JOB_SCENE_FENGCHE, kMonsterSceneFengChe},
+    {JOB_SCENE_BARRIER, JOB_SCENE_BARRIER, kMonsterSceneBarrier},
+    {70, 72, kMonsterPombleDaTou},  // enemies of the tile scan
+    {80, 82, kMonsterPombleDaTou},  // bosses
 };
 
 template <size_t N>
-const SpriteClass* FindRow(const JobRow (&rows)[N], int job) {
+SpriteMaker FindRow(const JobRow (&rows)[N], int job) {
   for (const JobRow& row : rows) {
-    if (job >= row.first && job <= row.last) return row.cls;
+    if (job >= row.first && job <= row.last) return row.make;
   }
   return nullptr;
 }
 
-// The class of a kind and subkind, or null when the game has none for it.
-const SpriteClass* ClassFor(int type, int job) {
+// The maker of a kind and subkind, or null when the game has no class for it.
+SpriteMaker ClassFor(int type, int job) {
   switch (type) {
     case TYPE_SPC:
-      return &kCharacterSprite;
+      return kCharacterSprite;
     case TYPE_NPC: {
-      const SpriteClass* cls = FindRow(kNpcRows, job);
-      return cls ? cls : &kNPCSpriteBasic;
+      SpriteMaker make = FindRow(kNpcRows, job);
+      return make ? make : kNPCSpriteBasic;
     }
     case TYPE_OGRE:
       return FindRow(kOgreRows, job);
     case TYPE_TRANS:
-      return &kTransmitSpriteBasic;
+      return kTransmitSpriteBasic;
     case TYPE_ATTACK:
-      return job == JOB_FISH_BULLET ? &kBulletSprite : nullptr;
+      return job == JOB_FISH_BULLET ? kBulletSprite : nullptr;
     case TYPE_GLOBALEFFECT:
-      return &kGlobalEffectSprite;
+      return kGlobalEffectSprite;
     default:
       return nullptr;
   }
@@ -362,19 +352,15 @@ CSprite* CFactory::create_sprite(long long id, int templateId, int type, int job
     }
   }
 
-  const SpriteClass* cls = ClassFor(type, job);
-  if (!cls) return nullptr;
-  if (!cls->make) {
-    LOGI("CFactory::create_sprite: %s (kind %d, subkind %d) is not built yet", cls->name, type, job);
-    return nullptr;
-  }
+  SpriteMaker make = ClassFor(type, job);
+  if (!make) return nullptr;
 
   CSprite* sprite;
   if (type == TYPE_GLOBALEFFECT) {
-    sprite = cls->make(id, type, job, extra, nullptr);
+    sprite = make(id, type, job, extra, nullptr);
     ms_globalSpriteGather.add(key, sprite);
   } else {
-    sprite = cls->make(id, type, job, extra, property);
+    sprite = make(id, type, job, extra, property);
     ms_localSpriteGather.add(key, sprite);
   }
   return sprite;

@@ -85,7 +85,6 @@ TEST(HazardStage, EveryHazardLineMakesItsSpriteInTheFirstFrames) {
   }
 
   for (const std::string& text : game.log().Texts()) {
-    EXPECT_EQ(text.find("not built yet"), std::string::npos) << text;
     // The windmill and the wall found their mask, route and model.
     EXPECT_EQ(text.find("stands inert"), std::string::npos) << text;
   }

@@ -320,8 +320,8 @@ TEST_F(CFactoryTest, CreateSpriteKnowsTheClassOfEveryKindAndSubkind) {
       {TYPE_UNBODIED_PARTICLE, 0, nullptr},
       {99, 0, nullptr},
   };
-  // A class is either built, and the factory makes exactly it, or still to come, and the factory
-  // says so; kinds the game has no class for answer null without a word.
+  // Each kind and subkind makes exactly its class; those the game has no class for answer null
+  // without a word.
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.job));
     engine::log::Capture cap;
@@ -329,15 +329,12 @@ TEST_F(CFactoryTest, CreateSpriteKnowsTheClassOfEveryKindAndSubkind) {
     if (!c.cls) {
       EXPECT_EQ(sprite, nullptr);
       EXPECT_TRUE(cap.Texts().empty());
-    } else if (sprite) {
-      // The mangled name of a class at namespace scope is its length and its name.
-      EXPECT_EQ(typeid(*sprite).name(), std::to_string(std::strlen(c.cls)) + c.cls);
-      factory()->del(sprite);
-    } else {
-      EXPECT_TRUE(cap.Has(std::string("CFactory::create_sprite: ") + c.cls + " (kind " +
-                          std::to_string(c.type) + ", subkind " + std::to_string(c.job) +
-                          ") is not built yet"));
+      continue;
     }
+    ASSERT_NE(sprite, nullptr);
+    // The mangled name of a class at namespace scope is its length and its name.
+    EXPECT_EQ(typeid(*sprite).name(), std::to_string(std::strlen(c.cls)) + c.cls);
+    factory()->del(sprite);
   }
   EXPECT_TRUE(CFactory::ms_localSpriteGather.empty());
   EXPECT_TRUE(CFactory::entitygather.empty());
