@@ -308,13 +308,24 @@ def csv(grid):
     return ",\n".join(",".join(str(v) for v in row) for row in grid)
 
 
+# Tile-set cells (column, row) the game treats as solid walls (the wall test of the solid layer).
+WALL_CELLS = {(0, 0), (3, 0), (4, 0), (4, 3), (5, 3), (6, 3), (4, 4), (5, 4), (6, 4), (0, 5), (1, 5), (2, 5),
+              (4, 5), (5, 5), (6, 5), (0, 6), (1, 6), (2, 6), (0, 7), (1, 7), (2, 7), (4, 7), (6, 7)}
+
+
+def wall_layer(solid):
+    """The hidden "wall" layer: the solid layer's wall tiles, which the hero's run asks for the ground."""
+    walls = {gid(c, r) for c, r in WALL_CELLS}
+    return [[cell if cell in walls else 0 for cell in row] for row in solid]
+
+
 def map_text(W, H, deco, solid, obstruct, objects, next_object=3):
-    """The TMX of a stage: background image layer, decoration, solid layer, obstruct1, objects."""
+    """The TMX of a stage: background image layer, decoration, solid layer, obstruct1, wall, objects."""
     layer_attrs = 'width="%d" height="%d"' % (W, H)
     text = (
         '<?xml version="1.0" encoding="UTF-8"?>\n'
         '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
-        'width="%d" height="%d" tilewidth="64" tileheight="64" infinite="0" nextlayerid="6" '
+        'width="%d" height="%d" tilewidth="64" tileheight="64" infinite="0" nextlayerid="7" '
         'nextobjectid="%d">\n'
         ' <tileset firstgid="1" source="stage_tiles.tsx"/>\n'
         ' <imagelayer id="1" name="bottonlayer">\n'
@@ -323,9 +334,10 @@ def map_text(W, H, deco, solid, obstruct, objects, next_object=3):
         ' <layer id="2" name="layer0" %s>\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
         ' <layer id="3" name="Tile Layer 1" %s>\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
         ' <layer id="4" name="obstruct1" %s visible="0">\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
+        ' <layer id="6" name="wall" %s visible="0">\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
         ' <objectgroup id="5" name="object">\n%s </objectgroup>\n'
         '</map>\n' % (W, H, next_object, layer_attrs, csv(deco), layer_attrs, csv(solid), layer_attrs, csv(obstruct),
-                      "".join(objects)))
+                      layer_attrs, csv(wall_layer(solid)), "".join(objects)))
     return text
 
 
