@@ -12,6 +12,9 @@ assets/data/res/world2d/:
     txg/plst/levelup.png, .plist         the ring, the sparks and the "LEVEL UP" text
     sprite/levelup.sp2                   the sparks, looping inside the ring model
     2dmodel/skill/levelup.2dm, levelup_text.2dm   the two models of the skill "LevelUp"
+    txg/plst/bombpow.png, .plist, 2dmodel/skill/bombpow.2dm   the sea mine's blast (skill "BombPow")
+    txg/plst/skills.png, .plist, 2dmodel/skill/*.2dm   one small picture and model for every other skill
+                                         of the skill file (the hero's skills and the sprite effects)
 
 Net sites: site = ring x 8 + direction, directions clockwise from just left of straight up, rings
 of NET_RADII pixels (the nets show the model at 0.6). Strand k joins site k and the next site of
@@ -331,12 +334,87 @@ def make_levelup(out):
                % sheet_ref("levelup", "levelup_text"))
 
 
+BLAST = (255, 150, 60, 255)
+BLAST_LIGHT = (255, 235, 160, 255)
+
+
+def blast_picture():
+    size = 160
+    c = size / 2
+    pic = Picture(size, size)
+    pic.fill(circle(c, c, 70), BLAST[:3] + (90,))
+    pic.fill(star(c, c, 66, 30, points=9), BLAST)
+    pic.fill(circle(c, c, 26), BLAST_LIGHT)
+    return pic
+
+
+def make_bombpow(out):
+    write_sheet(out, "bombpow", {"bombpow_blast": blast_picture()})
+    write_text(os.path.join(out, "2dmodel", "skill", "bombpow.2dm"),
+               '<?xml version="1.0" encoding="utf-8"?>\n<Vumo>\n'
+               '  <Link Name="Blast" Type="Image" Pos="0,0" KeyPoint="0,0" Filename="%s"/>\n'
+               '  <Track Name="burst" CycleType="none">\n'
+               '    <Key Time="0" iPos="0,0" iScale="0.3,0.3"/>\n'
+               '    <Key Time="200" iPos="0,0" iScale="1.2,1.2"/>\n'
+               '    <Key Time="600" iPos="0,0" iScale="1.5,1.5"/>\n  </Track>\n'
+               '  <Action Name="action">\n    <Bind Name="Blast" BindTrack="burst"/>\n  </Action>\n'
+               '  <Looks Name="looks">\n    <Unit Name="Blast" Visible="true"/>\n  </Looks>\n</Vumo>\n'
+               % sheet_ref("bombpow", "bombpow_blast"))
+
+
+# The other models the skill file names: (file, shape, colour). Each is one picture that grows in and
+# fades with the skill.
+SKILL_MODELS = (
+    ("bubbleburst", "ring", (150, 220, 255, 230)),
+    ("bubbleshield", "ring", (120, 200, 255, 160)),
+    ("coralspikes", "star", (255, 120, 150, 240)),
+    ("hitflash", "disc", (255, 255, 255, 150)),
+    ("ink", "disc", (40, 20, 60, 200)),
+    ("seaheal", "star", (120, 255, 160, 230)),
+    ("shockwave", "ring", (255, 230, 120, 220)),
+    ("sonicping", "ring", (200, 160, 255, 220)),
+    ("tailswipe", "star", (255, 190, 90, 230)),
+    ("tidedash", "disc", (90, 200, 230, 200)),
+    ("whirlpool", "ring", (60, 150, 220, 220)),
+    ("whirlpool_spray", "star", (190, 240, 255, 220)),
+)
+
+
+def skill_picture(shape, colour):
+    size = 96
+    c = size / 2
+    pic = Picture(size, size)
+    if shape == "ring":
+        pic.fill(ring(c, c, 38, 8), colour)
+    elif shape == "star":
+        pic.fill(star(c, c, 40, 16, points=6), colour)
+    else:
+        pic.fill(circle(c, c, 36), colour)
+    return pic
+
+
+def make_skill_models(out):
+    write_sheet(out, "skills", {name: skill_picture(shape, colour) for name, shape, colour in SKILL_MODELS})
+    for name, _, _ in SKILL_MODELS:
+        write_text(os.path.join(out, "2dmodel", "skill", name + ".2dm"),
+                   '<?xml version="1.0" encoding="utf-8"?>\n<Vumo>\n'
+                   '  <Link Name="Effect" Type="Image" Pos="0,0" KeyPoint="0,0" Filename="%s"/>\n'
+                   '  <Track Name="grow" CycleType="none">\n'
+                   '    <Key Time="0" iPos="0,0" iScale="0.5,0.5"/>\n'
+                   '    <Key Time="300" iPos="0,0" iScale="1,1"/>\n  </Track>\n'
+                   '  <Action Name="action">\n    <Bind Name="Effect" BindTrack="grow"/>\n  </Action>\n'
+                   '  <Looks Name="looks">\n    <Unit Name="Effect" Visible="true"/>\n  </Looks>\n</Vumo>\n'
+                   % sheet_ref("skills", name))
+
+
 def run(assets):
     out = os.path.join(assets, "data", "res", "world2d")
     make_nets(out)
     make_shots(out)
     make_flash(out)
     make_levelup(out)
+    make_bombpow(out)
+    make_skill_models(out)
 
 
 if __name__ == "__main__":

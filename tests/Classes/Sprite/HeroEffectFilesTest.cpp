@@ -47,15 +47,20 @@ class HeroEffectFilesTest : public ::testing::Test {
   }
 };
 
-TEST_F(HeroEffectFilesTest, TheLevelUpSkillShowsBothOfItsModels) {
+TEST_F(HeroEffectFilesTest, EverySkillOfTheSkillFileShowsWholeModels) {
   vq::CSkillTplMgr skills;
   skills.load(vq::CSkillTplMgr::kSkillFile);
-  vq::CSkillTpl* levelUp = skills.find("LevelUp");
-  ASSERT_NE(levelUp, nullptr);
-  ASSERT_EQ(levelUp->getCount(), 2);
-  for (int i = 0; i < levelUp->getCount(); ++i) {
-    const vq::CSkillNodeTpl* node = levelUp->getNode(i);
-    ExpectWholeModel(node->m_modelFile.c_str(), node->m_looks.c_str(), node->m_action.c_str());
+  ASSERT_NE(skills.find("LevelUp"), nullptr);
+  EXPECT_EQ(skills.find("LevelUp")->getCount(), 2);
+  ASSERT_NE(skills.find("BombPow"), nullptr);  // the sea mine's blast
+  for (const auto& entry : skills.m_skills) {
+    SCOPED_TRACE(entry.first.c_str());
+    vq::CSkillTpl* skill = entry.second;
+    ASSERT_GT(skill->getCount(), 0);
+    for (int i = 0; i < skill->getCount(); ++i) {
+      const vq::CSkillNodeTpl* node = skill->getNode(i);
+      ExpectWholeModel(node->m_modelFile.c_str(), node->m_looks.c_str(), node->m_action.c_str());
+    }
   }
 }
 
