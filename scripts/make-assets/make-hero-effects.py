@@ -61,11 +61,11 @@ BOSS_SHOT_LIGHT = (255, 170, 200, 255)
 
 # --- sheets --------------------------------------------------------------------------------------
 
-def pack(frames):
+def pack(frames, sheet_width=SHEET_WIDTH):
     """Shelf packing, tallest first: {name: (x, y, w, h)} and the sheet size."""
     placed, x, y, shelf, width = {}, 0, 0, 0, 0
     for name, pic in sorted(frames.items(), key=lambda item: (-item[1].h, item[0])):
-        if x + pic.w > SHEET_WIDTH:
+        if x + pic.w > sheet_width:
             x, y, shelf = 0, y + shelf + 1, 0
         placed[name] = (x, y, pic.w, pic.h)
         width = max(width, x + pic.w)
@@ -74,11 +74,12 @@ def pack(frames):
     return placed, width, y + shelf
 
 
-def write_sheet(out, key, frames):
-    """frames: {frame name without ".png": Picture}. Writes txg/plst/<key>.png and .plist."""
+def write_sheet(out, key, frames, sheet_width=SHEET_WIDTH):
+    """frames: {frame name without ".png": Picture}. Writes txg/plst/<key>.png and .plist; the hero's
+    own sheet (make-hero.py) is written here too."""
     folder = os.path.join(out, "txg", "plst")
     os.makedirs(folder, exist_ok=True)
-    placed, width, height = pack(frames)
+    placed, width, height = pack(frames, sheet_width)
     sheet = Picture(width, height)
     for name, (x, y, w, h) in placed.items():
         for row in range(h):

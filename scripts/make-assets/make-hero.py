@@ -30,6 +30,10 @@ def _load_ui():
 
 
 ui = _load_ui()
+# The sheet writer is the hero effects' script's.
+_found = importlib.util.spec_from_file_location("make_hero_effects", os.path.join(HERE, "make-hero-effects.py"))
+effects = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(effects)
 Picture, circle, polygon, union, arc = ui.Picture, ui.circle, ui.polygon, ui.union, ui.arc
 
 SHEET = "pomble_player"
@@ -147,50 +151,10 @@ def model():
             % (sheet_ref("body"), parts, tracks, action_text, all_looks))
 
 
-def pack(frames):
-    """One shelf after the other, tallest first: {name: (x, y, w, h)} and the sheet size."""
-    placed, x, y, shelf, width = {}, 0, 0, 0, 0
-    for name, pic in sorted(frames.items(), key=lambda item: (-item[1].h, item[0])):
-        if x + pic.w > SHEET_WIDTH:
-            x, y, shelf = 0, y + shelf + 1, 0
-        placed[name] = (x, y, pic.w, pic.h)
-        width = max(width, x + pic.w)
-        x += pic.w + 1
-        shelf = max(shelf, pic.h)
-    return placed, width, y + shelf
-
-
-def write_text(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
-    print(os.path.relpath(path, REPO))
-
-
-def write_sheet(out, frames):
-    folder = os.path.join(out, "txg", "plst")
-    os.makedirs(folder, exist_ok=True)
-    placed, width, height = pack(frames)
-    sheet = Picture(width, height)
-    for name, (x, y, w, h) in placed.items():
-        for row in range(h):
-            sheet.px[y + row][x:x + w] = frames[name].px[row]
-    sheet.save(os.path.join(folder, SHEET + ".png"))
-    items = "".join(
-        "    <key>%s.png</key>\n    <dict>\n      <key>rect</key><string>{{%d,%d},{%d,%d}}</string>\n"
-        "      <key>offset</key><string>{0,0}</string>\n      <key>rotated</key><false/>\n"
-        "      <key>sourceSize</key><string>{%d,%d}</string>\n    </dict>\n" % (name, x, y, w, h, w, h)
-        for name, (x, y, w, h) in sorted(placed.items()))
-    write_text(os.path.join(folder, SHEET + ".plist"),
-               '<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n  <key>frames</key>\n'
-               "  <dict>\n%s  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>textureFileName</key>"
-               "<string>%s.png</string>\n  </dict>\n</dict>\n</plist>\n" % (items, SHEET))
-
-
 def run(assets):
     out = os.path.join(assets, "data", "res", "world2d")
-    write_sheet(out, {name: make() for name, make in FRAMES.items()})
-    write_text(os.path.join(out, "2dmodel", "pomble_player", "player.2dm"), model())
+    effects.write_sheet(out, SHEET, {name: make() for name, make in FRAMES.items()}, SHEET_WIDTH)
+    effects.write_text(os.path.join(out, "2dmodel", "pomble_player", "player.2dm"), model())
 
 
 if __name__ == "__main__":
