@@ -1,35 +1,13 @@
 #include "Classes/Sprite/CNPCSpriteOceanCurrentSwitch.h"
 
 #include "Classes/Logic/SpriteEnum.h"
-#include "Classes/World/CLineData.h"
 #include "Classes/World/CSpriteEngineCenter.h"
-#include "core/gmStringParas.h"
-
-const char* const CNPCSpriteOceanCurrentSwitch::kSwitchSound = "data/res/sound/sample/Switch.mp3";
 
 CNPCSpriteOceanCurrentSwitch::CNPCSpriteOceanCurrentSwitch(long long id, int kind, int subkind, int extra,
                                                            CEntityProperty* property)
-    : CNPCSpriteBasic(id, kind, subkind, extra, property) {
-  m_fActiveRadius = kActiveRadius;
-}
+    : CNPCSpriteSwitchBasic(id, kind, subkind, extra, property) {}
 
 CNPCSpriteOceanCurrentSwitch::~CNPCSpriteOceanCurrentSwitch() {}
-
-void CNPCSpriteOceanCurrentSwitch::setLineData(CLineData* line) {
-  if (!line) return;
-  CNPCSpriteBasic::setLineData(line);
-  m_bSwitchOn = gm::StringParas::String2Bool(line->Value0);
-  // Reaches only the objects of the group spawned before this switch.
-  _changeSwitchState(m_bSwitchOn);
-}
-
-int CNPCSpriteOceanCurrentSwitch::on_born(int a, int b, float x, float y) {
-  CNPCSpriteBasic::on_born(a, b, x, y);
-  // Over the state looks of the first switching; they come back at the first flip.
-  _bornAs("looks");
-  m_vHomePos = m_vPos;
-  return 1;
-}
 
 bool CNPCSpriteOceanCurrentSwitch::isActive() {
   if (!_spc()) return false;
@@ -42,25 +20,7 @@ bool CNPCSpriteOceanCurrentSwitch::isActive() {
   return false;
 }
 
-int CNPCSpriteOceanCurrentSwitch::on_ai() {
-  CNPCSpriteBasic::on_ai();
-  if (!isActive()) {
-    m_bPressed = false;
-    return 1;
-  }
-  if (!m_bPressed) {
-    m_bPressed = true;
-    _changeSwitchState(!m_bSwitchOn);
-  }
-  return 1;
-}
-
-void CNPCSpriteOceanCurrentSwitch::_changeSwitchState(bool on) {
-  _playSound(kSwitchSound);
-  m_bSwitchOn = on;
-  _changeLooks(on ? "green" : "red");
-  if (!m_pLineData || m_pLineData->A_ObjectGroup.empty()) return;
-  const CLineData::String& group = m_pLineData->A_ObjectGroup;
+void CNPCSpriteOceanCurrentSwitch::_switchGroup(const CLineData::String& group, bool on) {
   for (CSprite* sprite : CSpriteEngineCenter::npc) {
     if (!sprite || sprite == this || !sprite->m_pLineData || sprite->m_pLineData->A_ObjectGroup != group)
       continue;
