@@ -3,10 +3,16 @@
 // the keyboard into the back and volume keys; the mouse reaches the game as touches.
 //
 //   tolvane [--assets DIR] [--data DIR] [--headless] [--frames N] [--screenshot FILE] [--touches FILE]
+//           [--record FILE] [--seed N]
 //
-// A touches file scripts the finger of a run, one touch per line: "FRAME down|move|up X Y", with
-// FRAME counted from 1 and X, Y in window pixels from the top left, as the mouse gives them. Each
-// touch is handed to the game just before its frame. Blank lines and lines starting with # are skipped.
+// A touches file scripts the fingers of a run, one touch per line: "FRAME down|move|up X Y [FINGER]",
+// with FRAME counted from 1, X, Y in window pixels from the top left, as the mouse gives them, and
+// FINGER from 0 (0 when left out). Each touch is handed to the game just before its frame. Blank
+// lines and lines starting with # are skipped. --record writes the touches of the session in that
+// format.
+//
+// Headless, recording and replaying runs tick the game's clock by one frame's time a frame, so that
+// every timer counts frames: with the same pack, seed and touches such a run is the same run.
 //
 // Keys: Escape is the phone's back key, + and - its volume keys. Settings and saves go to the
 // user's data folder ($XDG_DATA_HOME/tolvane, else ~/.local/share/tolvane) unless --data says.
@@ -18,6 +24,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,11 +33,14 @@
 #include <thread>
 #include <vector>
 
+#include "Classes/Sprite/GSeed.h"
 #include "core/gmArchive.h"
+#include "core/gmTimer.h"
 #include "engine/director/Director.h"
 #include "engine/log/Log.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/touch/TouchDispatcher.h"
+#include "engine/touch/TouchScript.h"
 #include "jni/mainAndroidJNI.h"
 
 namespace {
@@ -46,13 +56,9 @@ struct Options {
   long frames = -1;
   std::string screenshot;
   std::string touches;
-};
-
-struct ScriptedTouch {
-  long frame;
-  std::string phase;
-  float x;
-  float y;
+  std::string record;
+  bool seeded = false;
+  uint32_t seed = 0;
 };
 
 // A window on a real display, not SDL's offscreen or dummy stand-ins.
@@ -67,13 +73,16 @@ int Usage(const char* message, FILE* out = stderr) {
   if (message) std::fprintf(out, "tolvane: %s\n", message);
   std::fprintf(out,
                "usage: tolvane [--assets DIR] [--data DIR] [--headless] [--frames N] [--screenshot FILE]\n"
-               "               [--touches FILE]\n"
+               "               [--touches FILE] [--record FILE] [--seed N]\n"
                "  --assets DIR       the game's packaged files (default: the repository's assets/)\n"
                "  --data DIR         where settings and saves go (default: the user's data folder)\n"
                "  --headless         no window; runs %ld frames unless --frames says otherwise\n"
                "  --frames N         stop after N frames\n"
                "  --screenshot FILE  save the last frame as a PNG\n"
-               "  --touches FILE     touches to play, one a line: FRAME down|move|up X Y (window pixels)\n"
+               "  --touches FILE     touches to play, one a line: FRAME down|move|up X Y [FINGER]\n"
+               "                     (window pixels, frames from 1, finger 0 when left out)\n"
+               "  --record FILE      write the session's touches to FILE in the --touches format\n"
+               "  --seed N           start the game's random numbers from N (0 to 4294967295)\n"
                "keys: Escape is the back key, + and - turn the volume up and down\n",
                kHeadlessFrames);
   return 2;
@@ -82,6 +91,15 @@ int Usage(const char* message, FILE* out = stderr) {
 // "1 frame", "2 frames".
 std::string Frames(long count) {
   return std::to_string(count) + (count == 1 ? " frame" : " frames");
+}
+
+bool ParseSeed(const char* text, uint32_t* out) {
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long value = std::strtoull(text, &end, 10);
+  if (errno || end == text || *end || text[0] == '-' || value > 0xFFFFFFFFull) return false;
+  *out = static_cast<uint32_t>(value);
+  return true;
 }
 
 bool ParseCount(const char* text, long* out) {
@@ -108,6 +126,12 @@ int Parse(int argc, char** argv, Options* options) {
       options->screenshot = argv[++i];
     } else if (arg == "--touches" && hasValue) {
       options->touches = argv[++i];
+    } else if (arg == "--record" && hasValue) {
+      options->record = argv[++i];
+    } else if (arg == "--seed" && hasValue) {
+      if (!ParseSeed(argv[++i], &options->seed))
+        return Usage("--seed needs a whole number from 0 to 4294967295"), -1;
+      options->seeded = true;
     } else if (arg == "--frames" && hasValue) {
       if (!ParseCount(argv[++i], &options->frames)) return Usage("--frames needs a positive number"), -1;
     } else if (arg == "--help" || arg == "-h") {
@@ -137,37 +161,32 @@ std::string Absolute(const std::string& path) {
 }
 
 // False (with a message) when the file cannot be read or a line is not a touch.
-bool ReadTouches(const std::string& path, std::vector<ScriptedTouch>* out) {
+bool ReadTouches(const std::string& path, std::vector<engine::ScriptedTouch>* out) {
   FILE* file = std::fopen(path.c_str(), "r");
   int error = file ? 0 : errno;
   struct stat st {};
   // A folder opens like a file and then reads as nothing.
   if (file && fstat(fileno(file), &st) == 0 && S_ISDIR(st.st_mode)) error = EISDIR;
-  char* buffer = nullptr;
-  size_t capacity = 0;
-  bool ok = error == 0;
-  for (int number = 1; ok && getline(&buffer, &capacity, file) >= 0; ++number) {
-    std::string line(buffer);
-    size_t first = line.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos || line[first] == '#') continue;
-    std::istringstream fields(line);
-    ScriptedTouch touch{};
-    std::string rest;
-    ok = static_cast<bool>(fields >> touch.frame >> touch.phase >> touch.x >> touch.y) && !(fields >> rest) &&
-         touch.frame > 0 && (touch.phase == "down" || touch.phase == "move" || touch.phase == "up");
-    if (!ok) std::fprintf(stderr, "tolvane: %s:%d: expected FRAME down|move|up X Y\n", path.c_str(), number);
-    if (ok) out->push_back(touch);
+  std::string text;
+  if (!error) {
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, got);
+    if (std::ferror(file)) error = errno ? errno : EIO;
   }
-  if (ok && file && std::ferror(file)) {
-    error = errno;
-    ok = false;
-  }
-  if (error)
+  if (file) std::fclose(file);
+  if (error) {
     std::fprintf(stderr, "tolvane: cannot read the touches file %s: %s\n", path.c_str(),
                  std::strerror(error));
-  std::free(buffer);
-  if (file) std::fclose(file);
-  return ok;
+    return false;
+  }
+  std::string message;
+  if (!engine::ParseTouchScript(text, out, &message)) {
+    // "line N: ..." becomes "FILE:N: ...", as compilers say it.
+    std::fprintf(stderr, "tolvane: %s:%s\n", path.c_str(), message.substr(5).c_str());
+    return false;
+  }
+  return true;
 }
 
 // 0 when a file can be written at path later on, else the reason as an errno value.
@@ -200,21 +219,68 @@ void SkipWaylandWithoutRuntimeFolder() {
   if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-// Hands the touches of one frame to the game, in the order of the file.
-void PlayTouches(const std::vector<ScriptedTouch>& touches, long frame) {
-  engine::TouchDispatcher* dispatcher = engine::TouchDispatcher::getInstance();
-  for (const ScriptedTouch& t : touches) {
-    if (t.frame != frame) continue;
-    engine::Vec2 at = dispatcher->getViewMapping().toDesign(t.x, t.y);
-    LOGI("tolvane: frame %ld touch %s at %.0f,%.0f", frame, t.phase.c_str(), at.x, at.y);
-    if (t.phase == "down")
-      dispatcher->touchBegan(0, at);
-    else if (t.phase == "move")
-      dispatcher->touchMoved(0, at);
-    else
-      dispatcher->touchEnded(0, at);
+const char* PhaseName(engine::TouchPhase phase) {
+  switch (phase) {
+    case engine::TouchPhase::kDown:
+      return "down";
+    case engine::TouchPhase::kMove:
+      return "move";
+    case engine::TouchPhase::kUp:
+      return "up";
+    default:
+      return "cancel";
   }
 }
+
+// Hands the touches of one frame to the game, in the order of the file.
+void PlayTouches(const std::vector<engine::ScriptedTouch>& touches, long frame) {
+  engine::TouchDispatcher* dispatcher = engine::TouchDispatcher::getInstance();
+  for (const engine::ScriptedTouch& t : touches) {
+    if (t.frame != frame) continue;
+    engine::Vec2 at = dispatcher->getViewMapping().toDesign(t.x, t.y);
+    if (t.finger == 0)
+      LOGI("tolvane: frame %ld touch %s at %.0f,%.0f", frame, PhaseName(t.phase), at.x, at.y);
+    else
+      LOGI("tolvane: frame %ld touch %s at %.0f,%.0f finger %d", frame, PhaseName(t.phase), at.x, at.y,
+           t.finger);
+    dispatcher->windowTouch(t.phase, t.finger, t.x, t.y);
+  }
+}
+
+// The touches of the session, written as they come so that a run that dies keeps what it had.
+class Recorder {
+ public:
+  bool open(const std::string& path) {
+    m_file = std::fopen(path.c_str(), "w");
+    if (!m_file) return false;
+    std::fprintf(m_file, "# tolvane --record: FRAME down|move|up X Y FINGER\n");
+    return true;
+  }
+  void close() {
+    if (m_file) std::fclose(m_file);
+    m_file = nullptr;
+  }
+  // The frame the touch goes in with: input is read at the start of a frame.
+  void setFrame(long frame) { m_frame = frame; }
+  void write(engine::TouchPhase phase, int finger, float px, float py) {
+    if (!m_file) return;
+    engine::ScriptedTouch touch;
+    touch.frame = m_frame;
+    touch.phase = phase;
+    touch.x = px;
+    touch.y = py;
+    touch.finger = finger;
+    std::fputs(engine::FormatTouch(touch).c_str(), m_file);
+    std::fflush(m_file);
+  }
+
+ private:
+  FILE* m_file = nullptr;
+  long m_frame = 1;
+};
+
+Recorder g_recorder;
+long g_clockFrame = 0;
 
 void OnKey(int keycode, bool pressed) {
   if (!pressed) return;
@@ -243,7 +309,7 @@ int main(int argc, char** argv) {
   Options options;
   if (Parse(argc, argv, &options) != 0) return 2;
 
-  std::vector<ScriptedTouch> touches;
+  std::vector<engine::ScriptedTouch> touches;
   if (!options.touches.empty() && !ReadTouches(options.touches, &touches)) return 2;
 
   std::string assets = Absolute(options.assets);
@@ -262,6 +328,13 @@ int main(int argc, char** argv) {
   if (!options.screenshot.empty()) {
     if (int error = CannotWrite(options.screenshot)) {
       std::fprintf(stderr, "tolvane: cannot save the screenshot %s: %s\n", options.screenshot.c_str(),
+                   std::strerror(error));
+      return 1;
+    }
+  }
+  if (!options.record.empty()) {
+    if (int error = CannotWrite(options.record)) {
+      std::fprintf(stderr, "tolvane: cannot write the record %s: %s\n", options.record.c_str(),
                    std::strerror(error));
       return 1;
     }
@@ -298,11 +371,31 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tolvane: no display, running %s headless\n", Frames(options.frames).c_str());
   }
 
+  // A frame's time a frame, not the machine's: the click recogniser and every timer count frames.
+  if (options.headless || !options.record.empty() || !options.touches.empty()) {
+    const double step = director->getAnimationInterval();
+    gm::Timer::SetTimeSource([step] { return static_cast<int64_t>(g_clockFrame * step * 1e9); });
+  }
+  if (options.seeded) GSeed::Set(options.seed);
+  if (!options.record.empty()) {
+    if (!g_recorder.open(options.record)) {
+      std::fprintf(stderr, "tolvane: cannot write the record %s: %s\n", options.record.c_str(),
+                   std::strerror(errno));
+      return 1;
+    }
+    engine::TouchDispatcher::getInstance()->setWindowTouchObserver(
+        [](engine::TouchPhase phase, int finger, float px, float py) {
+          g_recorder.write(phase, finger, px, py);
+        });
+  }
+
   AndroidJNI::RendererInit(kWidth, kHeight);
   long frame = 0;
   using Clock = std::chrono::steady_clock;
   while (!director->isEnded() && (options.frames < 0 || frame < options.frames)) {
     Clock::time_point start = Clock::now();
+    g_clockFrame = frame + 1;
+    g_recorder.setFrame(frame + 1);
     PlayTouches(touches, frame + 1);
     AndroidJNI::Render();
     ++frame;
@@ -318,6 +411,8 @@ int main(int argc, char** argv) {
     status = 1;
   }
   AndroidJNI::Done();
+  engine::TouchDispatcher::getInstance()->setWindowTouchObserver(nullptr);
+  g_recorder.close();
   LOGI("tolvane: %s", Frames(frame).c_str());
   return status;
 }

@@ -140,26 +140,47 @@ void TouchDispatcher::tap(const Vec2& location, int id) {
   touchEnded(id, location);
 }
 
+void TouchDispatcher::windowTouch(TouchPhase phase, int id, float px, float py) {
+  if (m_observer) m_observer(phase, id, px, py);
+  const Vec2 at = m_mapping.toDesign(px, py);
+  switch (phase) {
+    case TouchPhase::kDown:
+      touchBegan(id, at);
+      break;
+    case TouchPhase::kMove:
+      touchMoved(id, at);
+      break;
+    case TouchPhase::kUp:
+      touchEnded(id, at);
+      break;
+    case TouchPhase::kCancel:
+      touchCancelled(id, at);
+      break;
+  }
+}
+
 bool TouchDispatcher::handleSdlEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) return false;
       m_mouseDown = true;
-      touchBegan(0, m_mapping.toDesign(float(event.button.x), float(event.button.y)));
+      m_mouseWindow = Vec2(float(event.button.x), float(event.button.y));
+      windowTouch(TouchPhase::kDown, 0, float(event.button.x), float(event.button.y));
       return true;
     case SDL_MOUSEMOTION:
       if (!m_mouseDown || event.motion.which == SDL_TOUCH_MOUSEID) return false;
-      touchMoved(0, m_mapping.toDesign(float(event.motion.x), float(event.motion.y)));
+      m_mouseWindow = Vec2(float(event.motion.x), float(event.motion.y));
+      windowTouch(TouchPhase::kMove, 0, float(event.motion.x), float(event.motion.y));
       return true;
     case SDL_MOUSEBUTTONUP:
       if (event.button.button != SDL_BUTTON_LEFT || !m_mouseDown) return false;
       m_mouseDown = false;
-      touchEnded(0, m_mapping.toDesign(float(event.button.x), float(event.button.y)));
+      windowTouch(TouchPhase::kUp, 0, float(event.button.x), float(event.button.y));
       return true;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_mouseDown) {
         m_mouseDown = false;
-        touchCancelled(0, m_touches.count(0) ? m_touches.at(0).getLocation() : Vec2());
+        windowTouch(TouchPhase::kCancel, 0, m_mouseWindow.x, m_mouseWindow.y);
       }
       return false;
     default:

@@ -3,11 +3,13 @@
 // equal priorities are served front-most first, then in order of registration. A handler that
 // claims a touch receives its moves and its end; a swallowing one keeps it from the handlers after it.
 
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/touch/Touch.h"
+#include "engine/touch/TouchScript.h"
 
 union SDL_Event;
 
@@ -52,6 +54,13 @@ class TouchDispatcher {
   // A whole tap: began then ended at one point.
   void tap(const Vec2& location, int id = 0);
 
+  // A touch in window pixels (y down), as the platform or a touch script gives it: the observer hears
+  // it first, then it goes to the handlers in design coordinates.
+  void windowTouch(TouchPhase phase, int id, float px, float py);
+  // Told of every window touch (a recording, say); an empty one stops it.
+  typedef std::function<void(TouchPhase phase, int id, float px, float py)> WindowTouchObserver;
+  void setWindowTouchObserver(WindowTouchObserver observer) { m_observer = std::move(observer); }
+
   void setViewMapping(const ViewMapping& mapping) { m_mapping = mapping; }
   const ViewMapping& getViewMapping() const { return m_mapping; }
   // The left mouse button and its drags become touch 0. True when the event was used.
@@ -78,6 +87,8 @@ class TouchDispatcher {
   unsigned long long m_serial = 0;
   int m_dispatching = 0;
   bool m_enabled = true;
+  WindowTouchObserver m_observer;
+  Vec2 m_mouseWindow;  // window pixels of the mouse's touch, for its cancel
   bool m_mouseDown = false;
   ViewMapping m_mapping;
 };

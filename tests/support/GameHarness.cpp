@@ -14,6 +14,7 @@
 #include "Classes/Screens/BattleUILayer.h"
 #include "Classes/Screens/StageLayer.h"
 #include "Classes/Sprite/CSPCEngine.h"
+#include "Classes/Sprite/GSeed.h"
 #include "Classes/Stage/GStageMgr.h"
 #include "Classes/World/CMapEngine.h"
 #include "Classes/World/CSpriteEngineCenter.h"
@@ -26,6 +27,7 @@
 #include "core/gmGameWorld.h"
 #include "core/gmInternational.h"
 #include "core/gmSingleton.h"
+#include "core/gmTimer.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/audio/SimpleAudio.h"
 #include "engine/director/Director.h"
@@ -36,6 +38,7 @@
 #include "engine/storage/FileUtils.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/touch/TouchDispatcher.h"
+#include "engine/touch/TouchScript.h"
 #include "engine/ui/Widget.h"
 
 namespace testsupport {
@@ -62,12 +65,9 @@ engine::ui::Widget* FindButton(const engine::Node* node, int tag) {
   return nullptr;
 }
 
-struct ScriptedTouch {
-  int frame;
-  std::string phase;
-  float x;
-  float y;
-};
+// The game's clock, a frame's time a frame, as in the launcher's headless runs: every timer and
+// the click recogniser count frames, whatever the machine.
+int64_t g_clockNanos = 0;
 
 }  // namespace
 
@@ -169,6 +169,9 @@ void GameHarness::Prepare() {
   if (m_bPrepared) return;
   m_bPrepared = true;
   m_nFrame = 0;
+  g_clockNanos = 0;
+  gm::Timer::SetTimeSource([] { return g_clockNanos; });
+  GSeed::Set(GSeed::kStart);
   _ApplyRoots();
   Director()->reset();
   _OpenView();
@@ -214,6 +217,7 @@ BattleLayer* GameHarness::MakeBattleScene() {
 }
 
 void GameHarness::Frame() {
+  g_clockNanos += static_cast<int64_t>(Director()->getAnimationInterval() * 1e9);
   Director()->mainLoop();
   ++m_nFrame;
 }
@@ -274,38 +278,13 @@ bool GameHarness::PressBattleButton(int tag, int holdFrames, int id) {
 }
 
 bool GameHarness::PlayTouchScript(const std::string& script, std::string* error) {
-  std::vector<ScriptedTouch> touches;
-  std::istringstream lines(script);
-  std::string line;
-  for (int number = 1; std::getline(lines, line); ++number) {
-    const size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos || line[first] == '#') continue;
-    std::istringstream fields(line);
-    ScriptedTouch touch{};
-    std::string rest;
-    const bool ok = static_cast<bool>(fields >> touch.frame >> touch.phase >> touch.x >> touch.y) &&
-                    !(fields >> rest) && touch.frame > 0 &&
-                    (touch.phase == "down" || touch.phase == "move" || touch.phase == "up");
-    if (!ok) {
-      if (error) *error = "line " + std::to_string(number) + ": expected FRAME down|move|up X Y";
-      return false;
-    }
-    touches.push_back(touch);
-  }
-  int last = 0;
-  for (const ScriptedTouch& t : touches) last = std::max(last, t.frame);
+  std::vector<engine::ScriptedTouch> touches;
+  if (!engine::ParseTouchScript(script, &touches, error)) return false;
+  const long last = engine::LastFrame(touches);
   engine::TouchDispatcher* dispatcher = engine::TouchDispatcher::getInstance();
-  for (int f = 1; f <= last; ++f) {
-    for (const ScriptedTouch& t : touches) {
-      if (t.frame != f) continue;
-      const engine::Vec2 at = dispatcher->getViewMapping().toDesign(t.x, t.y);
-      if (t.phase == "down") {
-        TouchDown(0, at);
-      } else if (t.phase == "move") {
-        TouchMove(0, at);
-      } else {
-        TouchUp(0, at);
-      }
+  for (long f = 1; f <= last; ++f) {
+    for (const engine::ScriptedTouch& t : touches) {
+      if (t.frame == f) dispatcher->windowTouch(t.phase, t.finger, t.x, t.y);
     }
     Frame();
   }
@@ -380,6 +359,7 @@ void GameHarness::Shutdown() {
   // The world goes with the application object; its teardown saves the settings one last time.
   m_pApp.reset();
   m_pDelegate.reset();
+  gm::Timer::SetTimeSource(nullptr);
 
   // Caches keyed by file name, so that the next package's files are read: the model library's
   // sheet records first, since they point at the cached textures without holding them.

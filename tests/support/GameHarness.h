@@ -8,8 +8,8 @@
 // frame, as in the game), touches are injected at design coordinates, the log is captured, and
 // Shutdown() brings every singleton back to a fresh process, so that test order never matters.
 //
-// Nothing in the game draws random numbers yet; once the game's seed (GSeed) exists, Boot() is
-// where it gets set, before the first frame, so that every run of a test is the same run.
+// The game's seed (GSeed) starts as a fresh process's, and the game's clock moves by one frame's
+// time a frame, so that every run of a test is the same run.
 
 #include <memory>
 #include <string>
@@ -116,11 +116,11 @@ class GameHarness {
   // Presses the battle button of that tag at its centre, holds it for holdFrames frames, then
   // lifts the finger; false when there is no such button.
   bool PressBattleButton(int tag, int holdFrames = 0, int id = 1);
-  // Plays a touch script of the launcher's format, one touch a line, "FRAME down|move|up X Y",
-  // with FRAME counted from 1 from now and X, Y in window pixels from the top left; blank lines and
-  // lines starting with # are skipped. Each touch goes in just before its frame, and the frames
-  // run up to the last one named. False (with the line in *error) on a malformed line, before any
-  // frame has run.
+  // Plays a touch script of the launcher's format, one touch a line, "FRAME down|move|up X Y
+  // [FINGER]", with FRAME counted from 1 from now, X, Y in window pixels from the top left and FINGER
+  // 0 when left out; blank lines and lines starting with # are skipped. Each touch goes in just before its
+  // frame, and the frames run up to the last one named. False (with the line in *error) on a malformed line,
+  // before any frame has run.
   bool PlayTouchScript(const std::string& script, std::string* error = nullptr);
 
   // --- what the game shows ---

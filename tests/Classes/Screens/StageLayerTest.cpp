@@ -166,7 +166,7 @@ TEST_F(StageSelection, ALauncherTouchScriptStartsStageOne) {
   std::string error;
   const int before = game.frame();
   EXPECT_FALSE(game.PlayTouchScript("# a tap\n1 down " + point + "2 lift " + point, &error));
-  EXPECT_EQ(error, "line 3: expected FRAME down|move|up X Y");
+  EXPECT_EQ(error, "line 3: expected FRAME down|move|up X Y [FINGER]");
   EXPECT_EQ(game.frame(), before);
 
   ASSERT_TRUE(game.PlayTouchScript("# a tap\n1 down " + point + "\n3 up " + point, &error));
