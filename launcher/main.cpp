@@ -1,6 +1,7 @@
 // tolvane: the game on the desktop. It plays the Java side's part: hands over the paths, makes the
 // renderer's first initialisation with the window size, renders one frame at a time, and turns
-// the keyboard into the back and volume keys; the mouse reaches the game as touches.
+// the keyboard into the back and volume keys and fingers on the battle buttons; the mouse and the
+// fingers on a touch screen reach the game as touches.
 //
 //   tolvane [--assets DIR] [--data DIR] [--headless] [--frames N] [--screenshot FILE] [--touches FILE]
 //           [--record FILE] [--seed N]
@@ -14,8 +15,11 @@
 // Headless, recording and replaying runs tick the game's clock by one frame's time a frame, so that
 // every timer counts frames: with the same pack, seed and touches such a run is the same run.
 //
-// Keys: Escape is the phone's back key, + and - its volume keys. Settings and saves go to the
-// user's data folder ($XDG_DATA_HOME/tolvane, else ~/.local/share/tolvane) unless --data says.
+// Keys: in a battle the left and right arrows hold the walk buttons, the up arrow or space the jump
+// button and X the attack button, as fingers would (a recording keeps them as touches); Escape is
+// the phone's back key, + and - its volume keys. The window can be resized: the game keeps its
+// layout, letterboxed. Settings and saves go to the user's data folder ($XDG_DATA_HOME/tolvane,
+// else ~/.local/share/tolvane) unless --data says.
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -42,6 +46,7 @@
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/touch/TouchScript.h"
 #include "jni/mainAndroidJNI.h"
+#include "launcher/DesktopControls.h"
 
 namespace {
 
@@ -83,7 +88,8 @@ int Usage(const char* message, FILE* out = stderr) {
                "                     (window pixels, frames from 1, finger 0 when left out)\n"
                "  --record FILE      write the session's touches to FILE in the --touches format\n"
                "  --seed N           start the game's random numbers from N (0 to 4294967295)\n"
-               "keys: Escape is the back key, + and - turn the volume up and down\n",
+               "keys: in a battle the left and right arrows walk, up or space jumps and X shoots;\n"
+               "      Escape is the back key, + and - turn the volume up and down\n",
                kHeadlessFrames);
   return 2;
 }
@@ -281,8 +287,14 @@ class Recorder {
 
 Recorder g_recorder;
 long g_clockFrame = 0;
+DesktopControls* g_controls = nullptr;  // main's
 
 void OnKey(int keycode, bool pressed) {
+  // The battle buttons' keys are fingers; the others are the phone's keys.
+  if (DesktopControls::ButtonFor(keycode)) {
+    if (g_controls) g_controls->OnKey(keycode, pressed);
+    return;
+  }
   if (!pressed) return;
   switch (keycode) {
     case SDLK_ESCAPE:
@@ -364,6 +376,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tolvane: cannot open the view\n");
     return 1;
   }
+  if (!options.screenshot.empty()) director->keepFramesForScreenshots();
+  DesktopControls controls;
+  g_controls = &controls;
   director->addKeyListener(OnKey);
   if (!options.headless && !HasRealWindow(director)) {
     // Nothing to show on: behave like a headless run instead of drawing offscreen for ever.
@@ -411,6 +426,7 @@ int main(int argc, char** argv) {
     status = 1;
   }
   AndroidJNI::Done();
+  g_controls = nullptr;
   engine::TouchDispatcher::getInstance()->setWindowTouchObserver(nullptr);
   g_recorder.close();
   LOGI("tolvane: %s", Frames(frame).c_str());

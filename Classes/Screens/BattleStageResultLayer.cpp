@@ -157,6 +157,8 @@ void BattleStageResultLayer::ShowUI() {
 
   m_pLayoutGroup = won ? m_pSuccessGroup : m_pFailGroup;
   PlaySound(won ? kWinSound : kLoseSound);
+  // Replays and their tests see from the log how a stage ended.
+  LOGI("BattleStageResultLayer show %s", won ? "success" : "failure");
 
   // The stage manager adds a won stage's points only after this, so the text shows the total before.
   m_nShownSteps =

@@ -37,7 +37,8 @@ class BattleStageResultLayer : public GLayer {
   // The pause panel, the game paused.
   void ShowPauseUI();
   // The panel of the result just recorded (success, else failure) with the score text as it stands
-  // now, before a success adds the stage's points; the game paused.
+  // now, before a success adds the stage's points; the game paused. Logs "BattleStageResultLayer
+  // show success" or "... show failure".
   void ShowUI();
   void UpdateUI() {}
 

@@ -257,6 +257,15 @@ void BattleUILayer::HideTip() {
   if (m_pGroupTip) m_pGroupTip->setVisible(false);
 }
 
+engine::ui::Button* BattleUILayer::GetButton(int tag) const {
+  if (!m_pGroupBotton) return nullptr;
+  for (const char* name : {"leftButton", "rightButton", "upButton", "attackButton", "upButton_0"}) {
+    engine::ui::Button* button = As<engine::ui::Button>(m_pGroupBotton->getWidgetByName(name));
+    if (button && button->getTag() == tag && button->isVisible()) return button;
+  }
+  return nullptr;
+}
+
 void BattleUILayer::menuDirTouchCallback(engine::ui::Widget* sender, TouchEventType type) {
   if (!sender) return;
   CCharacterSprite* hero = Hero();

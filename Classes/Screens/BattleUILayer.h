@@ -52,6 +52,10 @@ class BattleUILayer : public GLayer {
   bool isTipVisible() const { return m_bTipVisible; }
   const String& getTip() const { return m_strTip; }
 
+  // The shown button of the bottom controls with that tag (ButtonTag), or null: the jump button is
+  // "upButton_0" in the one-button layout.
+  engine::ui::Button* GetButton(int tag) const;
+
   // Every phase of every control button.
   void menuDirTouchCallback(engine::ui::Widget* sender, engine::ui::TouchEventType type);
   // BEGAN sounds, ENDED opens the pause panel.

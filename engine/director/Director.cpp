@@ -73,6 +73,8 @@ bool Director::openView(int frameWidth, int frameHeight, Display display, const 
     if (m_sdlVideo && !m_window)
       m_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frameWidth,
                                   frameHeight, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+    else if (m_window)
+      SDL_SetWindowSize(m_window, frameWidth, frameHeight);  // the window of an earlier view
     if (m_window) {
       m_canvas.reset();  // a window takes one renderer at a time
       const char* driver = SDL_GetCurrentVideoDriver();
@@ -103,6 +105,11 @@ void Director::setFrameSize(float width, float height) {
   applyView();
 }
 
+void Director::resizeWindow(float width, float height) {
+  m_view.resizeFrame(width, height);
+  applyView();
+}
+
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
   m_view.setDesignResolutionSize(width, height, policy);
   applyView();
@@ -116,12 +123,19 @@ void Director::applyView() {
   Scene::setDefaultContentSize(getWinSize());
   TouchDispatcher::getInstance()->setViewMapping(m_view.touchMapping());
   if (!m_canvas) return;
-  AffineTransform t = m_view.designToFrame();
+  m_canvas->setViewTransform(m_view.designToFrame().concat(frameToCanvas()));
+}
+
+AffineTransform Director::frameToCanvas() const {
   // A window whose pixels differ from its frame (high density) scales once more.
   const Size frame = m_view.getFrameSize();
   const float kx = m_canvas->getPixelWidth() / frame.width, ky = m_canvas->getPixelHeight() / frame.height;
-  if (kx > 0 && ky > 0 && (kx != 1 || ky != 1)) t = t.concat(AffineTransform::scale(kx, ky));
-  m_canvas->setViewTransform(t);
+  if (kx > 0 && ky > 0 && (kx != 1 || ky != 1)) return AffineTransform::scale(kx, ky);
+  return AffineTransform::identity();
+}
+
+void Director::keepFramesForScreenshots() {
+  if (SdlCanvas* canvas = dynamic_cast<SdlCanvas*>(m_canvas.get())) canvas->setKeepFrames(true);
 }
 
 bool Director::saveScreenshot(const std::string& path) {
@@ -163,7 +177,7 @@ void Director::pollInput() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-          setFrameSize(float(e.window.data1), float(e.window.data2));
+          resizeWindow(float(e.window.data1), float(e.window.data2));
         TouchDispatcher::getInstance()->handleSdlEvent(e);
         break;
       default:
@@ -209,7 +223,34 @@ void Director::drawScene() {
   if (m_nextScene) setNextScene();
   if (m_canvas) m_canvas->beginFrame(m_clearColor);
   if (m_runningScene) m_runningScene->visit(m_canvas.get(), AffineTransform::identity());
-  if (m_canvas) m_canvas->endFrame();
+  if (m_canvas) {
+    drawLetterbox();
+    m_canvas->endFrame();
+  }
+}
+
+void Director::drawLetterbox() {
+  const Size frame = m_view.getFrameSize();
+  const Rect shown = m_view.shownRect();
+  // Less than half a pixel is rounding, not a bar.
+  const float left = shown.getMinX(), right = frame.width - shown.getMaxX();
+  const float top = shown.getMinY(), bottom = frame.height - shown.getMaxY();
+  if (left < 0.5f && right < 0.5f && top < 0.5f && bottom < 0.5f) return;
+  const Rect bars[] = {Rect(0, 0, left, frame.height), Rect(shown.getMaxX(), 0, right, frame.height),
+                       Rect(left, 0, shown.size.width, top),
+                       Rect(left, shown.getMaxY(), shown.size.width, bottom)};
+  // The bars are laid out in frame pixels.
+  const AffineTransform view = m_canvas->getViewTransform();
+  m_canvas->setViewTransform(frameToCanvas());
+  for (const Rect& bar : bars) {
+    if (bar.size.width < 0.5f || bar.size.height < 0.5f) continue;
+    const CanvasVertex quad[4] = {{Vec2(bar.getMinX(), bar.getMaxY()), Vec2(0, 1), m_clearColor},
+                                  {Vec2(bar.getMaxX(), bar.getMaxY()), Vec2(1, 1), m_clearColor},
+                                  {Vec2(bar.getMinX(), bar.getMinY()), Vec2(0, 0), m_clearColor},
+                                  {Vec2(bar.getMaxX(), bar.getMinY()), Vec2(1, 0), m_clearColor}};
+    m_canvas->drawQuad(nullptr, quad, BlendMode::kNormal);
+  }
+  m_canvas->setViewTransform(view);
 }
 
 // --- scenes ---

@@ -56,7 +56,11 @@ class Director {
   void setClearColor(const Color4B& c) { m_clearColor = c; }
 
   View& getView() { return m_view; }
+  // The frame the game lays its screens out for (the platform's surface at start).
   void setFrameSize(float width, float height);
+  // The window was resized: the screens keep their layout, shown whole and letterboxed in the new
+  // window (View::resizeFrame), touches mapped to match; the bars are drawn in the clear colour.
+  void resizeWindow(float width, float height);
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   // The design size with the policy applied, its visible part and that part's origin.
   Size getWinSize() const;
@@ -65,6 +69,9 @@ class Director {
 
   // Saves the last drawn frame as a PNG; false when the canvas keeps no pixels.
   bool saveScreenshot(const std::string& path);
+  // A window's canvas reads each frame back only when asked (it costs a copy a frame); the
+  // offscreen canvases always can.
+  void keepFramesForScreenshots();
 
   // --- the loop ---
   void setLoopHandler(LoopHandler* handler) { m_loopHandler = handler; }
@@ -129,6 +136,10 @@ class Director {
   void setNextScene();
   void finishTransitionIfDone();
   void drawScene();
+  // Covers what the scene drew outside the design space with the bars.
+  void drawLetterbox();
+  // Frame pixels to canvas pixels (a high-density window has more of them).
+  AffineTransform frameToCanvas() const;
   void purge();
   void applyView();
   bool inStack(const Scene* scene) const;

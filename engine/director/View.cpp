@@ -10,6 +10,18 @@ void View::setFrameSize(float width, float height) {
   update();
 }
 
+void View::resizeFrame(float width, float height) {
+  if (width <= 0 || height <= 0) return;
+  m_frame = Size(width, height);
+  const float sx = width / m_adjusted.width, sy = height / m_adjusted.height;
+  if (m_policy == ResolutionPolicy::kExactFit) {
+    m_scaleX = sx;
+    m_scaleY = sy;
+  } else {
+    m_scaleX = m_scaleY = std::min(sx, sy);
+  }
+}
+
 void View::setDesignResolutionSize(float width, float height, ResolutionPolicy policy) {
   if (width <= 0 || height <= 0) return;
   m_design = Size(width, height);
@@ -68,8 +80,15 @@ ViewMapping View::touchMapping() const {
   const Vec2 offset = letterboxOffset();
   m.offsetX = offset.x;
   m.offsetY = offset.y;
+  m.frameWidth = m_frame.width;
   m.frameHeight = m_frame.height;
   return m;
+}
+
+Rect View::shownRect() const {
+  const Vec2 offset = letterboxOffset();
+  const float w = m_adjusted.width * m_scaleX, h = m_adjusted.height * m_scaleY;
+  return Rect(offset.x, m_frame.height - offset.y - h, w, h);
 }
 
 }  // namespace engine

@@ -11,7 +11,12 @@ enum class ResolutionPolicy { kFixedHeight, kFixedWidth, kShowAll, kExactFit };
 
 class View {
  public:
+  // The frame the design resolution is laid out for: the policy decides the design space anew.
   void setFrameSize(float width, float height);
+  // The window took another size after the screens were laid out: the design space stays as it is
+  // and is fitted whole into the new frame, centred, with bars where the shapes differ (an
+  // exact-fit view stretches instead).
+  void resizeFrame(float width, float height);
   const Size& getFrameSize() const { return m_frame; }
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   const Size& getDesignResolutionSize() const { return m_design; }
@@ -28,10 +33,12 @@ class View {
   // Design coordinates (y up) to frame pixels (y down), and the reverse for touches.
   AffineTransform designToFrame() const;
   ViewMapping touchMapping() const;
+  // The frame pixels (y down) that show the design space; the rest of the frame is the bars.
+  Rect shownRect() const;
 
  private:
   void update();
-  // Frame pixels left of and below the design space when the policy letterboxes it.
+  // Frame pixels left of and below the design space when the view letterboxes it.
   Vec2 letterboxOffset() const;
   Size m_frame{1280, 720};
   Size m_design{1280, 720};

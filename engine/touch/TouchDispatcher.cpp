@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/touch/TouchDelegate.h"
 
@@ -159,6 +160,58 @@ void TouchDispatcher::windowTouch(TouchPhase phase, int id, float px, float py) 
   }
 }
 
+int TouchDispatcher::takeTouchId() {
+  int id = 1;
+  while (m_heldIds.count(id) || m_touches.count(id)) ++id;
+  m_heldIds.insert(id);
+  return id;
+}
+
+void TouchDispatcher::giveBackTouchId(int id) {
+  m_heldIds.erase(id);
+}
+
+bool TouchDispatcher::fingerEvent(unsigned type, long long device, long long finger, float x, float y) {
+  // SDL's copy of the mouse as a finger: the mouse is touch 0 already. A trackpad moves the pointer
+  // and is not the screen, so its fingers are no touches either.
+  if (device == SDL_MOUSE_TOUCHID) return false;
+  // SDL knows its devices only with its video running (events injected without it are screens).
+  const SDL_TouchDeviceType kind =
+      SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetTouchDeviceType(device) : SDL_TOUCH_DEVICE_DIRECT;
+  if (kind == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || kind == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE) return false;
+  // Whole window pixels, the way a recording writes them, so that a replay touches the same spot.
+  const float px = std::round(x * m_mapping.frameWidth), py = std::round(y * m_mapping.frameHeight);
+  const std::pair<long long, long long> key(device, finger);
+  auto it = m_fingers.find(key);
+  if (type == SDL_FINGERDOWN) {
+    // A finger that comes down again lost its up on the way: it starts over under its old id.
+    const int id = it != m_fingers.end() ? it->second.id : takeTouchId();
+    m_fingers[key] = Finger{id, Vec2(px, py)};
+    windowTouch(TouchPhase::kDown, id, px, py);
+    return true;
+  }
+  if (it == m_fingers.end()) return false;
+  const int id = it->second.id;
+  if (type == SDL_FINGERMOTION) {
+    it->second.window = Vec2(px, py);
+    windowTouch(TouchPhase::kMove, id, px, py);
+    return true;
+  }
+  m_fingers.erase(it);
+  windowTouch(TouchPhase::kUp, id, px, py);
+  giveBackTouchId(id);
+  return true;
+}
+
+void TouchDispatcher::cancelFingers() {
+  std::map<std::pair<long long, long long>, Finger> fingers;
+  fingers.swap(m_fingers);
+  for (const auto& f : fingers) {
+    windowTouch(TouchPhase::kCancel, f.second.id, f.second.window.x, f.second.window.y);
+    giveBackTouchId(f.second.id);
+  }
+}
+
 bool TouchDispatcher::handleSdlEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
@@ -173,14 +226,24 @@ bool TouchDispatcher::handleSdlEvent(const SDL_Event& event) {
       windowTouch(TouchPhase::kMove, 0, float(event.motion.x), float(event.motion.y));
       return true;
     case SDL_MOUSEBUTTONUP:
-      if (event.button.button != SDL_BUTTON_LEFT || !m_mouseDown) return false;
+      // A finger's copy as the mouse must not lift the real mouse.
+      if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID || !m_mouseDown)
+        return false;
       m_mouseDown = false;
       windowTouch(TouchPhase::kUp, 0, float(event.button.x), float(event.button.y));
       return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      return fingerEvent(event.type, event.tfinger.touchId, event.tfinger.fingerId, event.tfinger.x,
+                         event.tfinger.y);
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && m_mouseDown) {
-        m_mouseDown = false;
-        windowTouch(TouchPhase::kCancel, 0, m_mouseWindow.x, m_mouseWindow.y);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        if (m_mouseDown) {
+          m_mouseDown = false;
+          windowTouch(TouchPhase::kCancel, 0, m_mouseWindow.x, m_mouseWindow.y);
+        }
+        cancelFingers();
       }
       return false;
     default:

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -24,9 +26,14 @@ struct ViewMapping {
   // Window pixels of the design origin's left and the view's bottom.
   float offsetX = 0;
   float offsetY = 0;
+  float frameWidth = 1280;
   float frameHeight = 720;
   Vec2 toDesign(float px, float py) const {
     return {(px - offsetX) / scaleX, (frameHeight - py - offsetY) / scaleY};
+  }
+  // The window pixel that shows a design point.
+  Vec2 toWindow(const Vec2& design) const {
+    return {design.x * scaleX + offsetX, frameHeight - offsetY - design.y * scaleY};
   }
 };
 
@@ -63,8 +70,14 @@ class TouchDispatcher {
 
   void setViewMapping(const ViewMapping& mapping) { m_mapping = mapping; }
   const ViewMapping& getViewMapping() const { return m_mapping; }
-  // The left mouse button and its drags become touch 0. True when the event was used.
+  // The left mouse button and its drags become touch 0; each finger on a touch screen becomes a
+  // touch of its own id while it is down (see takeTouchId). True when the event was used.
   bool handleSdlEvent(const SDL_Event& event);
+
+  // An id for a finger (or a key that stands for one) while it is down: the smallest from 1 that no
+  // other finger holds and no touch in progress uses. The mouse keeps 0.
+  int takeTouchId();
+  void giveBackTouchId(int id);
 
  private:
   struct Handler {
@@ -77,6 +90,9 @@ class TouchDispatcher {
   enum class Phase { kMoved, kEnded, kCancelled };
   TouchDispatcher() = default;
   void update(int id, const Vec2& location, Phase phase);
+  // One SDL finger event, taken apart so that SDL stays out of this header.
+  bool fingerEvent(unsigned type, long long device, long long finger, float x, float y);
+  void cancelFingers();
   std::vector<Handler*> orderedHandlers();
   void compact();
 
@@ -90,6 +106,13 @@ class TouchDispatcher {
   WindowTouchObserver m_observer;
   Vec2 m_mouseWindow;  // window pixels of the mouse's touch, for its cancel
   bool m_mouseDown = false;
+  struct Finger {
+    int id;
+    Vec2 window;  // where it last was, for its cancel
+  };
+  // SDL's fingers that are down, by device and finger.
+  std::map<std::pair<long long, long long>, Finger> m_fingers;
+  std::set<int> m_heldIds;
   ViewMapping m_mapping;
 };
 

@@ -33,7 +33,9 @@ Widget* FindByName(const Node* node, const std::string& name) {
 LayoutGroup::LayoutGroup() = default;
 
 LayoutGroup::~LayoutGroup() {
-  RefClear(m_touched);
+  for (auto& held : m_touched) {
+    if (held.second) held.second->release();
+  }
 }
 
 bool LayoutGroup::init() {
@@ -46,6 +48,18 @@ Widget* LayoutGroup::getWidgetByName(const std::string& name) const {
   return FindByName(this, name);
 }
 
+bool LayoutGroup::isTouchable(const Widget* widget) const {
+  if (!widget || !isTouchEnabled() || !isTouchActive()) return false;
+  if (!widget->isTouchEnabled() || !widget->isEnabled()) return false;
+  const Node* node = widget;
+  while (node && node != this) node = node->getParent();
+  if (!node) return false;  // another group's
+  for (node = widget; node; node = node->getParent()) {
+    if (!node->isVisible()) return false;
+  }
+  return true;
+}
+
 Widget* LayoutGroup::widgetAt(const Vec2& worldPoint) const {
   std::vector<Widget*> touchable;
   CollectTouchable(const_cast<LayoutGroup*>(this), &touchable);
@@ -56,11 +70,13 @@ Widget* LayoutGroup::widgetAt(const Vec2& worldPoint) const {
 }
 
 template <class F>
-void LayoutGroup::deliver(F phase, bool last) {
-  Widget* widget = m_touched;
+void LayoutGroup::deliver(const Touch* touch, F phase, bool last) {
+  auto it = m_touched.find(touch->getID());
+  if (it == m_touched.end()) return;
+  Widget* widget = it->second;
+  if (last) m_touched.erase(it);
   if (!widget) return;
   widget->retain();  // the listener may take the widget (or this group) off the tree
-  if (last) m_touched = nullptr;
   phase(widget);
   if (last) widget->release();
   widget->release();
@@ -68,47 +84,70 @@ void LayoutGroup::deliver(F phase, bool last) {
 
 void LayoutGroup::setTouchEnabled(bool enabled) {
   Layer::setTouchEnabled(enabled);
-  if (!enabled) dropTouch();
+  if (!enabled) dropTouches();
 }
 
 void LayoutGroup::onExit() {
   Layer::onExit();
-  dropTouch();
+  dropTouches();
 }
 
-void LayoutGroup::dropTouch() {
-  Widget* widget = m_touched;
+void LayoutGroup::dropTouches() {
+  std::map<int, Widget*> touched;
+  touched.swap(m_touched);
+  for (auto& held : touched) {
+    if (!held.second) continue;
+    held.second->onPressStateChanged(false);
+    held.second->release();
+  }
+}
+
+void LayoutGroup::dropTouch(int id) {
+  auto it = m_touched.find(id);
+  if (it == m_touched.end()) return;
+  Widget* widget = it->second;
+  m_touched.erase(it);
   if (!widget) return;
-  m_touched = nullptr;
   widget->onPressStateChanged(false);
   widget->release();
 }
 
 bool LayoutGroup::onTouchBegan(Touch* touch) {
   // A new touch of the same finger means we missed the end of the old one.
-  if (m_touched && touch->getID() == m_touchId) dropTouch();
-  if (!isVisible() || m_touched) return false;
+  dropTouch(touch->getID());
+  if (!isVisible()) return false;
   Widget* widget = widgetAt(touch->getLocation());
   if (!widget) return false;
-  RefAssign(m_touched, widget);
-  m_touchId = touch->getID();
+  for (const auto& held : m_touched) {
+    if (held.second == widget) {
+      // Pressed already: this finger gets nothing, and nothing below gets it either.
+      m_touched[touch->getID()] = nullptr;
+      return true;
+    }
+  }
+  widget->retain();
+  m_touched[touch->getID()] = widget;
   const Vec2 at = touch->getLocation();
-  deliver([&](Widget* w) { w->touchBegan(at); }, false);
+  deliver(
+      touch, [&](Widget* w) { w->touchBegan(at); }, false);
   return true;
 }
 
 void LayoutGroup::onTouchMoved(Touch* touch) {
   const Vec2 at = touch->getLocation();
-  deliver([&](Widget* w) { w->touchMoved(at); }, false);
+  deliver(
+      touch, [&](Widget* w) { w->touchMoved(at); }, false);
 }
 
 void LayoutGroup::onTouchEnded(Touch* touch) {
   const Vec2 at = touch->getLocation();
-  deliver([&](Widget* w) { w->touchEnded(at); }, true);
+  deliver(
+      touch, [&](Widget* w) { w->touchEnded(at); }, true);
 }
 
-void LayoutGroup::onTouchCancelled(Touch*) {
-  deliver([](Widget* w) { w->touchCancelled(); }, true);
+void LayoutGroup::onTouchCancelled(Touch* touch) {
+  deliver(
+      touch, [](Widget* w) { w->touchCancelled(); }, true);
 }
 
 }  // namespace ui

@@ -54,17 +54,6 @@ engine::Director* Director() {
   return engine::Director::getInstance();
 }
 
-// The first button below node with that tag, depth first in child order.
-engine::ui::Widget* FindButton(const engine::Node* node, int tag) {
-  for (engine::Node* child : node->getChildren()) {
-    auto* widget = dynamic_cast<engine::ui::Widget*>(child);
-    if (widget && widget->getKind() == engine::ui::WidgetKind::kButton && widget->getTag() == tag)
-      return widget;
-    if (engine::ui::Widget* below = FindButton(child, tag)) return below;
-  }
-  return nullptr;
-}
-
 // The game's clock, a frame's time a frame, as in the launcher's headless runs: every timer and
 // the click recogniser count frames, whatever the machine.
 int64_t g_clockNanos = 0;
@@ -264,7 +253,7 @@ bool GameHarness::TapCentreOf(const engine::Node* node, int id) {
 }
 
 engine::Node* GameHarness::BattleButton(int tag) {
-  return BattleUILayer::sme ? FindButton(BattleUILayer::sme, tag) : nullptr;
+  return BattleUILayer::sme ? BattleUILayer::sme->GetButton(tag) : nullptr;
 }
 
 bool GameHarness::PressBattleButton(int tag, int holdFrames, int id) {

@@ -111,7 +111,7 @@ class GameHarness {
   static engine::Vec2 CentreOf(const engine::Node* node);
   // A tap at the centre of the node; false (and no touch) for a null node.
   bool TapCentreOf(const engine::Node* node, int id = 0);
-  // The battle controls' button with that tag (BattleUILayer::ButtonTag), or null.
+  // The battle controls' shown button with that tag (BattleUILayer::ButtonTag), or null.
   static engine::Node* BattleButton(int tag);
   // Presses the battle button of that tag at its centre, holds it for holdFrames frames, then
   // lifts the finger; false when there is no such button.

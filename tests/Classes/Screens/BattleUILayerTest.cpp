@@ -8,6 +8,8 @@
 #include <string>
 
 #include "Classes/App/G.h"
+#include "Classes/App/QZGameState.h"
+#include "Classes/Logic/SpriteEnum.h"
 #include "Classes/Screens/BattleStageResultLayer.h"
 #include "Classes/Screens/BattleUILayer.h"
 #include "Classes/Sprite/CCharacterSprite.h"
@@ -265,6 +267,47 @@ TEST_F(BattleUITest, OnlyTheLiveLayerClearsThePointer) {
   EXPECT_EQ(BattleUILayer::sme, nullptr);
 }
 
+// Two fingers, one on the right button and one on jump, as a player holds them in stage 1 started
+// from the menu: the hero goes up and to the right at once; lifting the jump finger leaves the walk
+// held, lifting the walk finger stops it.
+TEST(BattleUIFingers, WalkAndJumpHeldTogetherMoveTheHeroUpAndSideways) {
+  testsupport::GameHarness game;
+  ASSERT_TRUE(game.BootToMain());
+  ASSERT_EQ(TSingleton<GStageMgr>::Instance()->newStage(1), 1);
+  ASSERT_TRUE(game.FramesUntil([] { return testsupport::GameHarness::CurrentStateId() == EGS_Battle; }, 20));
+  ASSERT_TRUE(game.SettleScenes());
+  auto* hero = dynamic_cast<CCharacterSprite*>(TSingleton<CSPCEngine>::Instance()->m_pSpc);
+  ASSERT_NE(hero, nullptr);
+  // Born, and settled on the floor.
+  ASSERT_TRUE(game.FramesUntil([hero] { return hero->m_nStatus == STATUS_STAND; }, 60));
+  ASSERT_TRUE(
+      game.FramesUntil([hero] { return !hero->m_pBody->IsAwake() && !hero->m_frameMove.running(); }, 200));
+  BattleUILayer* ui = BattleUILayer::sme;
+  ASSERT_NE(ui, nullptr);
+  const engine::Vec2 right = testsupport::GameHarness::CentreOf(ui->GetButton(BattleUILayer::kTagRight));
+  const engine::Vec2 jump = testsupport::GameHarness::CentreOf(ui->GetButton(BattleUILayer::kTagJump));
+  const float x = hero->m_vPos.x, y = hero->m_vPos.y;
+  const float walk = 8;  // pixels a frame while a direction is held
+
+  hero->m_frameExtra.stop();
+  game.TouchDown(1, right);
+  game.TouchDown(2, jump);
+  EXPECT_TRUE(ui->m_bRightHeld);
+  EXPECT_TRUE(hero->m_frameExtra.running());  // the jump went through
+  game.Frames(5);
+  EXPECT_FLOAT_EQ(hero->m_vPos.x, x + 5 * walk);
+  EXPECT_GT(hero->m_vPos.y, y);
+
+  game.TouchUp(2, jump);
+  EXPECT_TRUE(ui->m_bRightHeld);
+  game.Frames(2);
+  EXPECT_FLOAT_EQ(hero->m_vPos.x, x + 7 * walk);
+  game.TouchUp(1, right);
+  EXPECT_FALSE(ui->m_bRightHeld);
+  game.Frames(2);
+  EXPECT_FLOAT_EQ(hero->m_vPos.x, x + 7 * walk);
+}
+
 }  // namespace
 
 namespace {
@@ -301,6 +344,9 @@ TEST(BattleUILayouts, TheOneButtonLayoutAndMissingWidgets) {
   // Its size and place are the layout's own.
   EXPECT_FLOAT_EQ(one->getContentSize().width, 100);
   EXPECT_FLOAT_EQ(one->getPosition().x, 500);
+  // The lookup by tag finds the shown buttons only: the one jump button, and no hidden walk button.
+  EXPECT_EQ(ui->GetButton(BattleUILayer::kTagJump), one);
+  EXPECT_EQ(ui->GetButton(BattleUILayer::kTagLeft), nullptr);
   for (auto type : {engine::ui::TouchEventType::kBegan, engine::ui::TouchEventType::kEnded}) {
     ui->menuDirTouchCallback(one, type);
     EXPECT_FALSE(ui->m_bLeftHeld);

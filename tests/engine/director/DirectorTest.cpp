@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -274,6 +275,92 @@ TEST_F(DirectorTest, FixedHeightViewFollowsTheWindowAspect) {
     EXPECT_NEAR(c.w, px.x, 1e-2f);
     EXPECT_NEAR(c.h, px.y, 1e-2f);
   }
+}
+
+// The game lays its screens out once, for the window it starts in. A resized window keeps that
+// layout whole and letterboxed: the design space, the visible size and origin stay, and touches map
+// through the bars to the same design points.
+TEST_F(DirectorTest, AResizedWindowKeepsTheLayoutLetterboxed) {
+  // The launcher's 960x640 at a fixed height of 720 lays out 1080x720 design units.
+  d->setFrameSize(960, 640);
+  d->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::kFixedHeight);
+  struct Case {
+    float w, h;
+    engine::Rect shown;  // window pixels of the design space, y down
+  };
+  const Case cases[] = {
+      {1280, 640, {160, 0, 960, 640}},   // wider: 640 / 720 of a pixel per unit, bars left and right
+      {960, 960, {0, 160, 960, 640}},    // taller: 960 / 1080, bars above and below
+      {540, 640, {0, 140, 540, 360}},    // narrower: 540 / 1080
+      {1920, 1280, {0, 0, 1920, 1280}},  // the same shape, twice as big: no bars
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+    d->resizeWindow(c.w, c.h);
+    EXPECT_FLOAT_EQ(1080, d->getWinSize().width);
+    EXPECT_FLOAT_EQ(720, d->getWinSize().height);
+    EXPECT_FLOAT_EQ(1080, d->getVisibleSize().width);
+    EXPECT_FLOAT_EQ(720, d->getVisibleSize().height);
+    EXPECT_EQ(Vec2(0, 0), d->getVisibleOrigin());
+    const engine::ViewMapping m = d->getTouchDispatcher()->getViewMapping();
+    const Vec2 bottomLeft = m.toDesign(c.shown.getMinX(), c.shown.getMaxY());
+    const Vec2 topRight = m.toDesign(c.shown.getMaxX(), c.shown.getMinY());
+    EXPECT_NEAR(0, bottomLeft.x, 1e-2f);
+    EXPECT_NEAR(0, bottomLeft.y, 1e-2f);
+    EXPECT_NEAR(1080, topRight.x, 1e-2f);
+    EXPECT_NEAR(720, topRight.y, 1e-2f);
+    const Vec2 back = m.toWindow(Vec2(1080, 720));
+    EXPECT_NEAR(c.shown.getMaxX(), back.x, 1e-2f);
+    EXPECT_NEAR(c.shown.getMinY(), back.y, 1e-2f);
+    const Vec2 drawn = d->getView().designToFrame().apply(Vec2(0, 0));
+    EXPECT_NEAR(c.shown.getMinX(), drawn.x, 1e-2f);
+    EXPECT_NEAR(c.shown.getMaxY(), drawn.y, 1e-2f);
+  }
+  // A new layout, as the platform's first frame size, takes the policy afresh.
+  d->setFrameSize(1280, 640);
+  EXPECT_FLOAT_EQ(1440, d->getWinSize().width);
+}
+
+// What a scene draws past the design space stays under the bars in the clear colour, in a real SDL
+// window resized by SDL (the offscreen driver under ctest).
+TEST_F(DirectorTest, AResizedWindowDrawsTheBarsOverTheScene) {
+  struct Everywhere : engine::Node {
+    void draw(engine::Canvas* canvas, const engine::AffineTransform&) override {
+      const engine::Color4B red(255, 0, 0, 255);
+      const engine::CanvasVertex quad[4] = {{Vec2(-5000, -5000), Vec2(0, 1), red},
+                                            {Vec2(5000, -5000), Vec2(1, 1), red},
+                                            {Vec2(-5000, 5000), Vec2(0, 0), red},
+                                            {Vec2(5000, 5000), Vec2(1, 0), red}};
+      canvas->drawQuad(nullptr, quad, engine::BlendMode::kNormal);
+    }
+  };
+  ASSERT_TRUE(d->openView(96, 64, Director::Display::kAuto));
+  ASSERT_TRUE(d->hasWindow());
+  d->setDesignResolutionSize(1280, 720, engine::ResolutionPolicy::kFixedHeight);
+  d->setClearColor(engine::Color4B(0, 0, 255, 255));
+  Scene* scene = MakeScene("s");
+  scene->addChild(engine::CreateNode<Everywhere>());
+  d->runWithScene(scene);
+  frames(1);
+  engine::Image frame;
+  ASSERT_TRUE(d->getCanvas()->readPixels(frame));
+  EXPECT_EQ(0xFF0000FFu, frame.getPixelRGBA(2, 32));
+
+  // 128x64 shows the 1080x720 units in 96x64 pixels: bars of 16 on either side.
+  SDL_SetWindowSize(d->getWindow(), 128, 64);
+  frames(1);
+  ASSERT_TRUE(d->getCanvas()->readPixels(frame));
+  ASSERT_EQ(128, frame.getWidth());
+  struct Probe {
+    int x;
+    uint32_t rgba;
+  };
+  for (const Probe& p : {Probe{2, 0x0000FFFFu}, Probe{15, 0x0000FFFFu}, Probe{17, 0xFF0000FFu},
+                         Probe{110, 0xFF0000FFu}, Probe{113, 0x0000FFFFu}, Probe{125, 0x0000FFFFu}}) {
+    EXPECT_EQ(p.rgba, frame.getPixelRGBA(p.x, 32)) << "x " << p.x;
+  }
+  EXPECT_NEAR(0, d->getTouchDispatcher()->getViewMapping().toDesign(16, 64).x, 1e-3f);
+  d->reset();
 }
 
 TEST_F(DirectorTest, LanguageKeysAndGraphicsResetHook) {

@@ -137,4 +137,83 @@ TEST_F(TouchDispatcherTest, MouseInWindowPixelsBecomesDesignTouch) {
   d->setViewMapping(engine::ViewMapping());
 }
 
+TEST_F(TouchDispatcherTest, ScreenFingersBecomeTouchesWithSmallIdsOfTheirOwn) {
+  // A 1920x1080 window showing 1280x720 design units; SDL gives fingers in window fractions.
+  engine::ViewMapping m;
+  m.scaleX = m.scaleY = 1.5f;
+  m.frameWidth = 1920;
+  m.frameHeight = 1080;
+  d->setViewMapping(m);
+  struct Seen {
+    engine::TouchPhase phase;
+    int id;
+    float x, y;
+    bool operator==(const Seen& o) const { return phase == o.phase && id == o.id && x == o.x && y == o.y; }
+  };
+  std::vector<Seen> seen;
+  d->setWindowTouchObserver([&](engine::TouchPhase p, int id, float x, float y) {
+    seen.push_back({p, id, x, y});
+  });
+  Handler h("h");
+  d->addTargetedDelegate(&h, 0, false);
+  auto finger = [&](Uint32 type, SDL_TouchID device, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return d->handleSdlEvent(e);
+  };
+  using P = engine::TouchPhase;
+  EXPECT_TRUE(finger(SDL_FINGERDOWN, 7, 1001, 0.25f, 0.5f));
+  EXPECT_TRUE(finger(SDL_FINGERDOWN, 7, 1002, 0.75f, 1.0f));
+  // A third of the width is 640 whole pixels, as a recording would write it.
+  EXPECT_TRUE(finger(SDL_FINGERMOTION, 7, 1001, 1.0f / 3, 0.5f));
+  EXPECT_TRUE(finger(SDL_FINGERUP, 7, 1001, 1.0f / 3, 0.5f));
+  EXPECT_NEAR(640 / 1.5f, h.last.x, 1e-3f);
+  EXPECT_NEAR(360, h.last.y, 1e-3f);
+  // The lifted finger's id is free again; the same finger number on another screen is another finger.
+  EXPECT_TRUE(finger(SDL_FINGERDOWN, 8, 1001, 0.1f, 0.1f));
+  // SDL's copies (the mouse as a finger, a finger as the mouse) and fingers never seen down are no
+  // touches.
+  EXPECT_FALSE(finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 1, 0.5f, 0.5f));
+  EXPECT_FALSE(finger(SDL_FINGERUP, 7, 1001, 0.5f, 0.5f));
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event copy{};
+    copy.type = type;
+    copy.button.button = SDL_BUTTON_LEFT;
+    copy.button.which = SDL_TOUCH_MOUSEID;
+    EXPECT_FALSE(d->handleSdlEvent(copy));
+  }
+  // Losing the window cuts off the fingers still down, each where it last was.
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  d->handleSdlEvent(focus);
+  EXPECT_EQ((std::vector<Seen>{{P::kDown, 1, 480, 540},
+                               {P::kDown, 2, 1440, 1080},
+                               {P::kMove, 1, 640, 540},
+                               {P::kUp, 1, 640, 540},
+                               {P::kDown, 1, 192, 108},
+                               {P::kCancel, 2, 1440, 1080},
+                               {P::kCancel, 1, 192, 108}}),
+            seen);
+  EXPECT_EQ((std::vector<std::string>{"h.began", "h.began", "h.moved", "h.ended", "h.began", "h.cancelled",
+                                      "h.cancelled"}),
+            g_log);
+
+  // Every id is back; one that a scripted touch in progress uses is not handed out.
+  d->touchBegan(1, Vec2());
+  EXPECT_EQ(2, d->takeTouchId());
+  EXPECT_EQ(3, d->takeTouchId());
+  d->giveBackTouchId(2);
+  d->touchEnded(1, Vec2());
+  EXPECT_EQ(1, d->takeTouchId());
+  d->giveBackTouchId(1);
+  d->giveBackTouchId(3);
+  d->setWindowTouchObserver(nullptr);
+  d->setViewMapping(engine::ViewMapping());
+}
+
 }  // namespace

@@ -325,3 +325,56 @@ TEST_F(LayoutTest, MalformedLayoutsGiveNullAndOneLogLine) {
   EXPECT_EQ(nullptr, LayoutReader::widgetFromFile("data/Export/Missing.json"));
   EXPECT_EQ(1u, cap.Lines().size());
 }
+
+// Fingers on two buttons at once, as a walk and a jump: each button hears its own finger only, and
+// a release lifts only its own button. A finger that lands on a button another finger holds is kept
+// from the layers below and heard by nobody.
+TEST_F(LayoutTest, SeveralFingersEachPressTheirOwnWidget) {
+  Screen screen;
+  for (const char* name : {"startButton", "innerButton"}) {
+    group->getWidgetByName(name)->addTouchEventListener(&screen, &Screen::onTouch);
+  }
+  Below* below = new Below();
+  below->registerSingleTouch(0, true);
+  below->setTouchEnabled(true);
+  scene->addChild(below, 0);
+  below->release();
+  Button* start = find<Button>("startButton");
+  Button* inner = find<Button>("innerButton");
+  const Vec2 onStart(100, 100), onInner(50, 200);
+
+  TouchDispatcher* touch = TouchDispatcher::getInstance();
+  touch->touchBegan(1, onStart);
+  touch->touchBegan(2, onInner);
+  EXPECT_TRUE(start->isPressed());
+  EXPECT_TRUE(inner->isPressed());
+  touch->touchMoved(1, onStart + Vec2(2, 0));
+  touch->touchBegan(3, onStart);
+  touch->touchEnded(2, onInner);
+  EXPECT_TRUE(start->isPressed());
+  EXPECT_FALSE(inner->isPressed());
+  touch->touchEnded(3, onStart);
+  EXPECT_TRUE(start->isPressed());
+  touch->touchEnded(1, onStart);
+  using Events = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ((Events{{"startButton", 0},
+                    {"innerButton", 0},
+                    {"startButton", 1},
+                    {"innerButton", 2},
+                    {"startButton", 2}}),
+            screen.events);
+  EXPECT_EQ(0, below->began);
+
+  // Touch switched off with two fingers down lets both buttons go; the next press works.
+  touch->touchBegan(1, onStart);
+  touch->touchBegan(2, onInner);
+  group->setTouchEnabled(false);
+  EXPECT_FALSE(start->isPressed());
+  EXPECT_FALSE(inner->isPressed());
+  touch->touchEnded(1, onStart);
+  touch->touchEnded(2, onInner);
+  group->setTouchEnabled(true);
+  screen.events.clear();
+  touch->tap(onInner, 2);
+  EXPECT_EQ((Events{{"innerButton", 0}, {"innerButton", 2}}), screen.events);
+}
