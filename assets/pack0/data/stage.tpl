@@ -28,4 +28,14 @@ ID:6
 NAME:stage6
 mName:stage6|mName_En:stage6|mStageID:6|mIconName:#|mLevel:3|mDisplayLevel:6|mMapId:stage6|mStageType:STAGE_TYPE_ARRIVALTERMINAL_PASS|mFrendFishMax:24|mEnemyFishMax:12|mEnemyMax:100
 END
+START
+ID:7
+NAME:stage7
+mName:stage7|mName_En:stage7|mStageID:7|mIconName:#|mLevel:3|mDisplayLevel:7|mMapId:stage7|mStageType:STAGE_TYPE_ARRIVALTERMINAL_TIMELIMIT|mFrendFishMax:24|mEnemyFishMax:12|mEnemyMax:100
+END
+START
+ID:8
+NAME:stage8
+mName:stage8|mName_En:stage8|mStageID:8|mIconName:#|mLevel:4|mDisplayLevel:8|mMapId:stage8|mStageType:STAGE_TYPE_KILLALL_PASS|mFrendFishMax:24|mEnemyFishMax:12|mEnemyMax:100
+END
 FILE_END
