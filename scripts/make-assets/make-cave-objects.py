@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "support"))
 from pngfile import write_png  # noqa: E402
+from sheetkit import row_plist, write  # noqa: E402
 
 T = 64  # pixels per frame cell
 SHEET = "cave"
@@ -125,29 +126,12 @@ def model_xml(link, frame, track):
     return "".join(out)
 
 
-def plist_xml():
-    items = "".join(
-        "    <key>%s.png</key>\n    <dict>\n      <key>rect</key><string>{{%d,0},{%d,%d}}</string>\n"
-        "      <key>offset</key><string>{0,0}</string>\n      <key>rotated</key><false/>\n"
-        "      <key>sourceSize</key><string>{%d,%d}</string>\n    </dict>\n" % (name, i * T, T, T, T, T)
-        for i, (name, _) in enumerate(FRAMES))
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n  <key>frames</key>\n'
-            "  <dict>\n%s  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>textureFileName</key>"
-            "<string>%s.png</string>\n  </dict>\n</dict>\n</plist>\n" % (items, SHEET))
-
-
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
-
-
 def main(root):
     world = os.path.join(root, "data", "res", "world2d")
     plst = os.path.join(world, "txg", "plst")
     os.makedirs(plst, exist_ok=True)
     write_png(os.path.join(plst, SHEET + ".png"), T * len(FRAMES), T, lambda x, y: FRAMES[x // T][1](x % T, y))
-    write(os.path.join(plst, SHEET + ".plist"), plist_xml())
+    write(os.path.join(plst, SHEET + ".plist"), row_plist(SHEET, FRAMES, T))
     for name, link, frame, track in MODELS:
         write(os.path.join(world, "2dmodel", name), model_xml(link, frame, track))
     particles = os.path.join(world, "particles")

@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "support"))
 from pngfile import write_png  # noqa: E402
+from sheetkit import row_plist, write  # noqa: E402
 
 T = 64  # pixels per frame cell
 SHEET = "objects"
@@ -146,29 +147,12 @@ def model_xml(links, looks, track, extra):
     return "".join(out)
 
 
-def plist_xml(frames):
-    items = "".join(
-        "    <key>%s.png</key>\n    <dict>\n      <key>rect</key><string>{{%d,0},{%d,%d}}</string>\n"
-        "      <key>offset</key><string>{0,0}</string>\n      <key>rotated</key><false/>\n"
-        "      <key>sourceSize</key><string>{%d,%d}</string>\n    </dict>\n" % (name, i * T, T, T, T, T)
-        for i, (name, _) in enumerate(frames))
-    return ('<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n  <key>frames</key>\n'
-            "  <dict>\n%s  </dict>\n  <key>metadata</key>\n  <dict>\n    <key>textureFileName</key>"
-            "<string>%s.png</string>\n  </dict>\n</dict>\n</plist>\n" % (items, SHEET))
-
-
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
-
-
 def main(root):
     plst = os.path.join(root, "data", "res", "world2d", "txg", "plst")
     os.makedirs(plst, exist_ok=True)
     write_png(os.path.join(plst, SHEET + ".png"), T * len(FRAMES), T,
               lambda x, y: FRAMES[x // T][1](x % T, y))
-    write(os.path.join(plst, SHEET + ".plist"), plist_xml(FRAMES))
+    write(os.path.join(plst, SHEET + ".plist"), row_plist(SHEET, FRAMES, T))
     for name, links, looks, track, extra in MODELS:
         write(os.path.join(root, "data", "res", "world2d", "2dmodel", name), model_xml(links, looks, track, extra))
 
