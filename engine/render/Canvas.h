@@ -56,14 +56,24 @@ class Canvas {
   // Triangle calls since beginFrame, and in the last finished frame.
   int getDrawCallsThisFrame() const { return m_drawCalls; }
   int getDrawCallsLastFrame() const { return m_lastDrawCalls; }
+  // The triangles those calls carried.
+  int getTrianglesLastFrame() const { return m_lastTriangles; }
 
  protected:
-  void countDraw() { ++m_drawCalls; }
-  void startCounting() { m_drawCalls = 0; }
-  void finishCounting() { m_lastDrawCalls = m_drawCalls; }
+  void countDraw(int triangles) {
+    ++m_drawCalls;
+    m_triangles += triangles;
+  }
+  void startCounting() { m_drawCalls = m_triangles = 0; }
+  void finishCounting() {
+    m_lastDrawCalls = m_drawCalls;
+    m_lastTriangles = m_triangles;
+  }
   AffineTransform m_view;
   int m_drawCalls = 0;
   int m_lastDrawCalls = 0;
+  int m_triangles = 0;
+  int m_lastTriangles = 0;
 };
 
 }  // namespace engine

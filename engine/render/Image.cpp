@@ -3,27 +3,35 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
-
 #include "engine/log/Log.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
 
 namespace {
-// Converts whatever SDL_image decoded into straight RGBA bytes.
+// Converts whatever SDL_image decoded into straight RGBA bytes. Decoded pictures are large (a
+// screen's background is megabytes): a surface already in that order is copied once, and no
+// buffer is cleared only to be overwritten.
 bool TakeSurface(SDL_Surface* loaded, int& width, int& height, std::vector<uint8_t>& pixels) {
   if (!loaded) return false;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return false;
+  SDL_Surface* rgba = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+  }
   width = rgba->w;
   height = rgba->h;
-  pixels.resize(size_t(width) * height * 4);
+  const size_t row = size_t(width) * 4;
   SDL_LockSurface(rgba);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(&pixels[size_t(y) * width * 4],
-                static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch, size_t(width) * 4);
+  const uint8_t* from = static_cast<const uint8_t*>(rgba->pixels);
+  pixels.clear();
+  if (size_t(rgba->pitch) == row) {
+    pixels.assign(from, from + row * size_t(height));
+  } else {
+    pixels.reserve(row * size_t(height));
+    for (int y = 0; y < height; ++y, from += rgba->pitch) pixels.insert(pixels.end(), from, from + row);
+  }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -11,6 +12,10 @@ class Image {
  public:
   Image() = default;
   Image(int width, int height) : m_width(width), m_height(height), m_pixels(size_t(width) * height * 4, 0) {}
+  // Takes the rows as they are, without clearing a buffer first; the caller sees that there are
+  // width * height * 4 bytes of them.
+  Image(int width, int height, std::vector<uint8_t> rgba)
+      : m_width(width), m_height(height), m_pixels(std::move(rgba)) {}
 
   // Loads a PNG (or another format SDL_image knows). Relative names go through the file utilities'
   // search. False, with the image emptied and one log line, when it cannot be read.

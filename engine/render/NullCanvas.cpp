@@ -14,7 +14,7 @@ void NullCanvas::endFrame() {
 
 void NullCanvas::drawTriangles(const Texture2D* texture, const CanvasVertex* vertices, int vertexCount,
                                const int* indices, int indexCount, BlendMode blend) {
-  countDraw();
+  countDraw(indexCount / 3);
   if (!m_recording) return;
   DrawItem item{texture, blend, {}};
   item.vertices.reserve(indexCount);

@@ -138,7 +138,7 @@ void SdlCanvas::drawTriangles(const Texture2D* texture, const CanvasVertex* vert
     }
     return;
   }
-  countDraw();
+  countDraw(indexCount / 3);
 }
 
 void SdlCanvas::endFrame() {

@@ -1,6 +1,7 @@
 #include "engine/render/Texture2D.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -23,14 +24,14 @@ Texture2D* Texture2D::createWithPixels(int width, int height, std::vector<uint8_
   return t;
 }
 
-Texture2D* Texture2D::createWithImage(const Image& image) {
-  return createWithPixels(image.getWidth(), image.getHeight(), image.getPixels());
+Texture2D* Texture2D::createWithImage(Image image) {
+  const int width = image.getWidth(), height = image.getHeight();
+  return createWithPixels(width, height, std::move(image.pixels()));
 }
 
 bool Texture2D::updatePixels(int width, int height, std::vector<uint8_t> rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * height * 4) return false;
-  m_image = Image(width, height);
-  m_image.pixels() = std::move(rgba);
+  m_image = Image(width, height, std::move(rgba));
   ++m_version;
   return true;
 }

@@ -17,7 +17,8 @@ class Texture2D : public Ref {
   // From straight RGBA pixels (labels, particles and tile maps make theirs this way). Autoreleased;
   // null when the size or the pixel count is wrong.
   static Texture2D* createWithPixels(int width, int height, std::vector<uint8_t> rgba);
-  static Texture2D* createWithImage(const Image& image);
+  // Takes the image's pixels when it is handed over (std::move), else copies them.
+  static Texture2D* createWithImage(Image image);
   ~Texture2D() override;
 
   int getPixelsWide() const { return m_image.getWidth(); }

@@ -1,5 +1,7 @@
 #include "engine/render/TextureCache.h"
 
+#include <utility>
+
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -23,7 +25,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     log::EngineLog("TextureCache: cannot load texture %s", path.c_str());
     return nullptr;
   }
-  Texture2D* texture = Texture2D::createWithImage(image);
+  Texture2D* texture = Texture2D::createWithImage(std::move(image));
   if (!texture) return nullptr;
   texture->setPath(path);
   texture->retain();

@@ -54,6 +54,7 @@ TEST_F(SpriteDrawTest, QuadFollowsAnchorRotationAndMirror) {
   ExpectNear(Vec2(99, 48), v[0].position);
   ExpectNear(Vec2(0, 1), v[0].texCoord);
   EXPECT_EQ(1, canvas.getDrawCallsLastFrame());
+  EXPECT_EQ(2, canvas.getTrianglesLastFrame());
 }
 
 TEST_F(SpriteDrawTest, TrimmedFrameSitsAtItsOffsetAndFlipMirrorsIt) {

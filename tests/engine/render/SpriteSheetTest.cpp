@@ -1,4 +1,11 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/log/Log.h"
@@ -40,6 +47,56 @@ TEST_F(SpriteSheetTest, PngDecodesToStraightRgba) {
   EXPECT_EQ(0x0000FFFFu, img.getPixelRGBA(0, 1));
   EXPECT_EQ(0xFFFFFF80u, img.getPixelRGBA(1, 1));  // not premultiplied
   EXPECT_EQ(0u, img.getPixelRGBA(2, 0));
+}
+
+// PNGs come as truecolour with or without alpha and as palettes; each decodes to the same straight
+// RGBA, whichever layout the decoder hands its rows over in (three pixels wide, so the colour-only
+// rows are no multiple of four bytes).
+TEST_F(SpriteSheetTest, EveryPngLayoutDecodesToStraightRgba) {
+  const uint32_t colours[2][3] = {{0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu},
+                                  {0xFFFFFF80u, 0x10203040u, 0x00000000u}};
+  struct Layout {
+    const char* name;
+    Uint32 format;
+    bool alpha;
+  };
+  const Layout layouts[] = {{"rgba", SDL_PIXELFORMAT_RGBA32, true},
+                            {"rgb", SDL_PIXELFORMAT_RGB24, false},
+                            {"palette", SDL_PIXELFORMAT_INDEX8, false}};
+  testsupport::TempDir dir;
+  for (const Layout& layout : layouts) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, layout.format);
+    ASSERT_NE(nullptr, s) << layout.name;
+    std::vector<SDL_Color> palette;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const uint32_t c = colours[y][x];
+        const Uint8 r = Uint8(c >> 24), g = Uint8(c >> 16), b = Uint8(c >> 8), a = Uint8(c);
+        Uint8* p = static_cast<Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+        if (layout.format == SDL_PIXELFORMAT_INDEX8) {
+          *p = Uint8(palette.size());
+          palette.push_back(SDL_Color{r, g, b, 255});
+        } else {
+          const Uint32 v = SDL_MapRGBA(s->format, r, g, b, a);
+          std::memcpy(p, &v, s->format->BytesPerPixel);
+        }
+      }
+    if (!palette.empty()) SDL_SetPaletteColors(s->format->palette, palette.data(), 0, int(palette.size()));
+    const std::string file = dir.file(std::string(layout.name) + ".png");
+    const int saved = IMG_SavePNG(s, file.c_str());
+    SDL_FreeSurface(s);
+    ASSERT_EQ(0, saved) << layout.name;
+
+    Image img;
+    ASSERT_TRUE(img.initWithImageFile(file)) << layout.name;
+    ASSERT_EQ(3, img.getWidth()) << layout.name;
+    ASSERT_EQ(2, img.getHeight()) << layout.name;
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) {
+        const uint32_t want = layout.alpha ? colours[y][x] : colours[y][x] | 0xFFu;
+        EXPECT_EQ(want, img.getPixelRGBA(x, y)) << layout.name << " at " << x << "," << y;
+      }
+  }
 }
 
 TEST_F(SpriteSheetTest, BadImagesGiveFalseAndALine) {

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/log/Log.h"
@@ -121,6 +122,37 @@ TEST_F(TMXTiledMapTest, HiddenTilesAndLayersAreNotDrawn) {
   const Frame hidden = frame();
   EXPECT_LT(hidden.calls, before.calls);
   EXPECT_EQ(before.vertices - 3 * 6, hidden.vertices);
+}
+
+// However many cells a layer has, it hands the canvas one call per picture it draws from: its
+// tile sets and the mirrored copies its flipped cells need; a cell with its own sprite stays in
+// its set's call.
+TEST_F(TMXTiledMapTest, EachLayerDrawsOneCallPerTexture) {
+  TMXTiledMap* map = TMXTiledMap::create(FixturePath("small.tmx"));
+  ASSERT_TRUE(map);
+  NullCanvas canvas;
+  auto draw = [&](TMXLayer* layer) {
+    canvas.beginFrame(Color4B(0, 0, 0, 0));
+    layer->visit(&canvas, AffineTransform::identity());
+    canvas.endFrame();
+    return std::make_pair(canvas.getDrawCallsLastFrame(), canvas.getTrianglesLastFrame());
+  };
+  const struct {
+    const char* layer;
+    int calls;
+    int triangles;
+  } cases[] = {
+      {"Tile Layer 1", 1, 11 * 2},  // eleven plain ground tiles of one set
+      {"layer1", 3, 4 * 2},         // two plain props, one mirrored across, one upside down
+      {"layer2", 2, 2 * 2},         // one plain tile and one turned both ways
+      {"obstruct1", 0, 0},          // hidden
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(std::make_pair(c.calls, c.triangles), draw(map->layerNamed(c.layer))) << c.layer;
+  }
+  TMXLayer* ground = map->layerNamed("Tile Layer 1");
+  ground->tileAt(Vec2(0, 4))->setColor(Color3B(255, 0, 0));
+  EXPECT_EQ(std::make_pair(1, 11 * 2), draw(ground));
 }
 
 TEST_F(TMXTiledMapTest, MissingOrBrokenMapGivesNullAndOneLine) {
