@@ -56,8 +56,8 @@ class CDefendNets {
   void setEditState(bool on);
   // Every site free (the fish are not told), then the edit state off.
   void clear();
-  // The nets' own frame; nothing in the game calls it. It would carry the held fish and the models
-  // along with the hero.
+  // The nets' own frame, run by the hero engine after the hero's: dead and dying fish leave, the
+  // held fish, both models and the free sites are placed around the hero.
   void update(float dt);
 
   // The direction (0 to 7) of a point around the hero at heroPos.

@@ -121,12 +121,15 @@ int CMonsterPombleSpriteBasic::logic_frame() {
     if (m_pModel && m_pModel->isVisible()) {
       m_pModel->setVisible(false);
       m_pModel->hide();
+      // The bar and a boss's name go with the walker they float over.
+      _setBloodBarVisible(false);
     }
     return 0;
   }
   if (m_pModel && !m_pModel->isVisible()) {
     m_pModel->setVisible(true);
     m_pModel->show();
+    _setBloodBarVisible(true);
   }
 
   if (m_pModel) {
@@ -157,7 +160,7 @@ void CMonsterPombleSpriteBasic::_updateHurtList() {
   }
 }
 
-void CMonsterPombleSpriteBasic::_updateBloodBar() {
+void CMonsterPombleSpriteBasic::_placeBloodBar() {
   if (!m_pBloodBar || !m_pBloodBar->m_pFirstBar) return;
   vq::CCGuiProcessBar* first = m_pBloodBar->m_pFirstBar;
   vq::CCGuiProcessBar* second = m_pBloodBar->m_pSecondBar;
@@ -169,6 +172,19 @@ void CMonsterPombleSpriteBasic::_updateBloodBar() {
     first->setPosition(engine::Vec2(bx, by + 1.0f + m_pBloodBar->getHeight()));
     if (second) second->setPosition(engine::Vec2(bx, by));
   }
+}
+
+void CMonsterPombleSpriteBasic::_setBloodBarVisible(bool visible) {
+  if (!m_pBloodBar) return;
+  if (m_pBloodBar->m_pFirstBar) m_pBloodBar->m_pFirstBar->setVisible(visible);
+  if (m_pBloodBar->m_pSecondBar) m_pBloodBar->m_pSecondBar->setVisible(visible);
+}
+
+void CMonsterPombleSpriteBasic::_updateBloodBar() {
+  if (!m_pBloodBar || !m_pBloodBar->m_pFirstBar) return;
+  vq::CCGuiProcessBar* first = m_pBloodBar->m_pFirstBar;
+  vq::CCGuiProcessBar* second = m_pBloodBar->m_pSecondBar;
+  _placeBloodBar();
   m_pBloodBar->setZOrder(m_pModel->getZOrder());
   const CEntityProperty& p = *m_pProperty;
   first->setValue(Percent(p.m_nCurHP, p.m_MaxHP.getValue()));
@@ -226,6 +242,8 @@ int CMonsterPombleSpriteBasic::on_born(int a, int b, float x, float y) {
   set_status(STATUS_BORN);
   m_frameBorn.start();
   if (!m_pBody) _makeBody();
+  // Over the walker from the start: a far walker's frames never reach the bar's own step.
+  _placeBloodBar();
   return 1;
 }
 

@@ -104,6 +104,10 @@ class CMonsterPombleSpriteBasic : public CSprite {
  private:
   // Ages the numbers, places them and applies the new damage (no death test inside).
   void _updateHurtList();
+  // Places, fills and orders the bar over the walker.
   void _updateBloodBar();
+  // The bar's place over the walker alone.
+  void _placeBloodBar();
+  void _setBloodBarVisible(bool visible);
   void _makeBody();
 };

@@ -166,6 +166,9 @@ void CSPCEngine::update(float dt) {
     m_arrTrackSkills[i]->setPos(m_pSpc->m_vPos.x, m_pSpc->m_vPos.y);
   }
   m_pSpc->logic_frame();
+  // The catch sites were laid where the hero stood at the last rebuild (at a map change, before the
+  // hero is placed); they must stand around the hero before the fish test them this frame.
+  m_nets.update(dt);
 }
 
 void CSPCEngine::OnDie() {

@@ -61,7 +61,8 @@ class CSPCEngine final : public TSingleton<CSPCEngine> {
   // Map change: the hero's buffers, the nets, the tap target, and the tracking skills ended and
   // forgotten.
   void clear();
-  // One battle frame: the cool-downs, the tracking skills moved to the hero, the hero's logic frame.
+  // One battle frame: the cool-downs, the tracking skills moved to the hero, the hero's logic frame,
+  // then the nets' frame, which keeps their sites, held fish and models around the hero.
   void update(float dt);
   // True while a hero exists.
   bool isValid() const { return m_pSpc != nullptr; }

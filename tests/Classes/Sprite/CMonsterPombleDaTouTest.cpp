@@ -152,6 +152,38 @@ TEST_F(PombleStage, FarWalkerIsHiddenAndTakesNoDamageUntilItIsBack) {
   EXPECT_EQ(walker->m_pProperty->m_nCurHP, 0);
 }
 
+// A boss born far from the hero floats no bar or name at the map's corner: from its birth they sit
+// over it, hidden while the boss is, and they come back with it.
+TEST_F(PombleStage, AFarBossKeepsItsBarOverItselfAndHiddenUntilItComesNear) {
+  CMonsterPombleDaTou* boss = Spawn(82, "BOSS.Amola", 21, 9);
+  ASSERT_NE(boss, nullptr);
+  ASSERT_GT(std::fabs(boss->m_vPos.x - hero->m_vPos.x), 0.8f * 1280.0f);
+  ASSERT_NE(boss->m_pBloodBar, nullptr);
+  vq::CCGuiProcessBar* bar = boss->m_pBloodBar->m_pFirstBar;
+  ASSERT_NE(bar, nullptr);
+  // The one bar stands a bar's height and a pixel above the boss's box.
+  const float rise = boss->m_fBoxHeight + 1.0f + boss->m_pBloodBar->getHeight();
+  const float overX = boss->m_vPos.x, overY = boss->m_vPos.y + rise;
+  EXPECT_FLOAT_EQ(bar->getPosition().x, overX);
+  EXPECT_FLOAT_EQ(bar->getPosition().y, overY);
+
+  game.Frames(6);  // born and faded in, far all along
+  EXPECT_FALSE(boss->m_pModel->isVisible());
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FLOAT_EQ(bar->getPosition().x, overX);
+  EXPECT_FLOAT_EQ(bar->getPosition().y, overY);
+
+  // Near the hero: shown again, and placed where the boss stood before its step of the frame.
+  boss->set_coord(hero->m_vPos.x + 5 * kCell, boss->m_vPos.y);
+  const vq::Vector3 before = boss->m_vPos;
+  game.Frame();
+  EXPECT_TRUE(boss->m_pModel->isVisible());
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_TRUE(bar->getTitleLabel()->isVisible());
+  EXPECT_FLOAT_EQ(bar->getPosition().x, before.x);
+  EXPECT_FLOAT_EQ(bar->getPosition().y, before.y + rise);
+}
+
 TEST_F(PombleStage, OwnCampShotsAndSideTouchesLeaveTheBossWholeALandingHurtsIt) {
   CMonsterPombleDaTou* boss = FindOgre(80);
   ASSERT_NE(boss, nullptr);
