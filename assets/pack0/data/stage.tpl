@@ -11,7 +11,7 @@ END
 START
 ID:3
 NAME:stage3
-mName:stage3|mName_En:stage3|mStageID:3|mIconName:#|mLevel:2|mDisplayLevel:3|mMapId:stage1|mStageType:STAGE_TYPE_KILLALL_PASS|mFrendFishMax:24|mEnemyFishMax:12|mEnemyMax:100
+mName:stage3|mName_En:stage3|mStageID:3|mIconName:#|mLevel:2|mDisplayLevel:3|mMapId:stage1|mStageType:STAGE_TYPE_NORMAL|mFrendFishMax:24|mEnemyFishMax:12|mEnemyMax:100
 END
 START
 ID:4
