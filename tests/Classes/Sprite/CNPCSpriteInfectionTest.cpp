@@ -127,6 +127,8 @@ TEST_F(Carried, ACarriedObjectClearedWithTheStageLetsGoOfTheHero) {
 class KeptHero : public CCharacterSprite {
  public:
   using CCharacterSprite::CCharacterSprite;
+  // A pair with the keeping delete, so that the compiler sees one allocator for both.
+  static void* operator new(std::size_t size) { return ::operator new(size); }
   static void operator delete(void* block, std::size_t size) {
     std::memset(block, 0, size);
     kept().push_back(block);
