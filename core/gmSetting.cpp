@@ -182,6 +182,8 @@ const char* Setting::_GetKeyText(const String& key) const {
 }
 
 void Setting::_SetNodeValue(XmlNode* node, const String& value) {
+  // A key element is printed with its children, not its value: the new value replaces them.
+  if (node->type() == rapidxml::node_element) node->remove_all_nodes();
   node->value(_Copy(value), value.length());
   m_bChanged = true;
 }

@@ -27,9 +27,10 @@ struct sSettingNode {
   XmlNode* node;
 };
 
-// Output iterator for rapidxml's printer: every character goes to the writer, which remembers a
-// failed write until it is closed. The characters are handed on in blocks, since one write call per
-// character made a save several times slower; every copy of the iterator shares one block.
+// Output iterator for rapidxml's printer: every character but NUL goes to the writer, which
+// remembers a failed write until it is closed. The characters are handed on in blocks, since one
+// write call per character made a save several times slower; every copy of the iterator shares one
+// block.
 class FileWriterIterator {
  public:
   struct Block {
@@ -43,6 +44,8 @@ class FileWriterIterator {
 
   explicit FileWriterIterator(Block* block) : m_pBlock(block) {}
   FileWriterIterator& operator=(char c) {
+    // The reader decodes "&#0;" into a NUL, which would end the saved file for the next load.
+    if (c == '\0') return *this;
     if (m_pBlock->count == static_cast<int>(sizeof(m_pBlock->data))) m_pBlock->Flush();
     m_pBlock->data[m_pBlock->count++] = c;
     return *this;

@@ -1,5 +1,7 @@
 #include "Ombrix/ombrix2d/gmModel2dTpl.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "Ombrix/ombrix2d/gmAnimateSprite.h"
@@ -32,6 +34,14 @@ LinkBuffer::LinkBuffer(const String& name, const String& typeText, int rot, floa
 }
 
 namespace {
+
+// Key points are whole pixels; a number past the int range, or none at all, is no pixel.
+int WholePixels(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483648.0f) return INT_MAX;
+  if (v <= -2147483648.0f) return INT_MIN;
+  return static_cast<int>(v);
+}
 
 template <typename Buffer>
 void DeleteAll(std::map<String, Buffer*>& buffers) {
@@ -90,9 +100,8 @@ void CModel2dTpl::_paraseLinkNode(XmlNode* node, LinkBuffer* parent) {
   float x, y, keyX, keyY;
   AttrPair(node, "Pos", &x, &y);
   AttrPair(node, "KeyPoint", &keyX, &keyY);
-  LinkBuffer* link =
-      new LinkBuffer(name, AttrText(node, "Type"), AttrInt(node, "iRot"), x, -y, static_cast<int>(keyX),
-                     static_cast<int>(-keyY), AttrPath(node, "Filename"));
+  LinkBuffer* link = new LinkBuffer(name, AttrText(node, "Type"), AttrInt(node, "iRot"), x, -y,
+                                    WholePixels(keyX), WholePixels(-keyY), AttrPath(node, "Filename"));
   m_links[name] = link;
   if (parent) {
     parent->addElement(link);

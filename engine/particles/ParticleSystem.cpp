@@ -38,10 +38,13 @@ Texture2D* DotTexture() {
 }
 
 // A value that is no finite float (nan, inf, 1e300) keeps the default.
+float Finite(double v, float fallback) {
+  return std::isfinite(v) && std::fabs(v) <= 3e38 ? float(v) : fallback;
+}
+
 float Number(const PlistValue& dict, const char* key, float fallback) {
   if (!dict.has(key)) return fallback;
-  const double v = dict[key].asDouble(fallback);
-  return std::isfinite(v) && std::fabs(v) <= 3e38 ? float(v) : fallback;
+  return Finite(dict[key].asDouble(fallback), fallback);
 }
 
 Color4F ColorOf(const PlistValue& dict, const char* key, const Color4F& fallback) {
@@ -49,11 +52,13 @@ Color4F ColorOf(const PlistValue& dict, const char* key, const Color4F& fallback
   if (!v.isArray()) return fallback;
   const PlistValue::Array& a = v.asArray();
   float c[4] = {fallback.r, fallback.g, fallback.b, fallback.a};
-  for (size_t i = 0; i < 4 && i < a.size(); ++i) c[i] = float(a[i].asDouble(c[i]));
+  for (size_t i = 0; i < 4 && i < a.size(); ++i) c[i] = Finite(a[i].asDouble(c[i]), c[i]);
   return Color4F(c[0], c[1], c[2], c[3]);
 }
 
+// Huge colours of a file may still add up to no number at all: that shows as 0.
 uint8_t Channel(float v) {
+  if (std::isnan(v)) return 0;
   return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f);
 }
 
@@ -63,7 +68,8 @@ bool ParticleSystem::ReadConfig(const PlistValue& dict, const std::string& file,
   if (!dict.isDict()) return false;
   ParticleConfig c;
   c.duration = Number(dict, "duration", c.duration);
-  c.maxCount = std::clamp(int(Number(dict, "maxCount", float(c.maxCount))), 0, kMaxParticles);
+  // Clamped before it becomes an int: 1e30 is no int.
+  c.maxCount = int(std::clamp(Number(dict, "maxCount", float(c.maxCount)), 0.0f, float(kMaxParticles)));
   c.rate = Number(dict, "rate", c.rate);
   c.life = Number(dict, "life", c.life);
   c.lifeVariance = Number(dict, "lifeVariance", c.lifeVariance);

@@ -56,7 +56,11 @@ std::string PlistValue::asString() const {
     case Type::kString:
       return m_string;
     case Type::kInteger:
-      return std::to_string((long long)m_number);
+      // Kept as a double: the largest integers round up past the long long range, and are written
+      // as the real they became.
+      if (m_number >= -9223372036854775808.0 && m_number < 9223372036854775808.0)
+        return std::to_string((long long)m_number);
+      [[fallthrough]];
     case Type::kReal: {
       char buf[64];
       std::snprintf(buf, sizeof buf, "%g", m_number);

@@ -381,6 +381,40 @@ TEST_F(SettingTest, BrokenFilesAreLeftAlone) {
   EXPECT_FALSE(s.IsBroken());
 }
 
+// A key of a hand-edited file may hold more than one text: a value set on it is what the next
+// start reads, not what the key held.
+TEST_F(SettingTest, ValueSetOnAKeyWithChildrenReplacesThem) {
+  {
+    Setting s;
+    LoadText(s, "<k>a<b>2</b>c</k><j><![CDATA[x]]></j><m><n/></m>");
+    s.SetValue(S("k"), S("5"));
+    s.SetValue(S("j"), S("6"));
+    s.SetValueInt(S("m"), 7);
+    ASSERT_TRUE(s.SaveChanged());
+  }
+  Setting back(S("s.xml"));
+  EXPECT_EQ(Str(back.GetValue(S("k"), S())), "5");
+  EXPECT_EQ(Str(back.GetValue(S("j"), S())), "6");
+  EXPECT_EQ(back.GetValueInt(S("m"), 0), 7);
+}
+
+// A character reference to NUL reads as a NUL inside the value; the save must still be a file the
+// next start reads, or the settings would be lost for good.
+TEST_F(SettingTest, SaveOfAValueHoldingANulReadsBack) {
+  for (const char* text : {"<a>x&#0;y</a><k>1</k>", "<a>&#;</a><k>1</k>", "<a v=\"&#0;\"/><k>1</k>"}) {
+    SCOPED_TRACE(text);
+    {
+      Setting s;
+      LoadText(s, text);
+      s.SetValueInt(S("k"), 2);
+      ASSERT_TRUE(s.SaveChanged());
+    }
+    Setting back(S("s.xml"));
+    ASSERT_TRUE(back.IsValid());
+    EXPECT_EQ(back.GetValueInt(S("k"), 0), 2);
+  }
+}
+
 TEST_F(SettingTest, UnwritableRootKeepsTheChangeAndTheOldFile) {
   const std::string text = "<k>1</k>\n\n";
   Setting s;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+
 #include "Ombrix/ombrix2d/gmModel2dTpl.h"
 #include "Ombrix2dFixture.h"
 #include "engine/log/Log.h"
@@ -96,6 +99,30 @@ TEST(ModelTemplateTest, ALaterTrackOfTheSameNameReplacesTheFirst) {
   ASSERT_EQ(tpl->m_tracks.size(), 1u);
   EXPECT_EQ(tpl->m_tracks["t"]->m_cycleType, "none");
   EXPECT_EQ(tpl->m_tracks["t"]->getCount(), 1);
+}
+
+TEST(ModelTemplateTest, KeyPointsPastTheIntRangeSaturate) {
+  struct Case {
+    const char* keyPoint;
+    int x;
+    int y;  // the file's y turned upwards
+  };
+  const Case cases[] = {
+      {"1e30,-1e30", INT_MAX, INT_MAX},
+      {"-1e30,1e30", INT_MIN, INT_MIN},
+      {"nan,-inf", 0, INT_MAX},
+      {"-7.9,7.9", -7, -7},
+  };
+  testsupport::TempDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keyPoint);
+    CModel2dTpl* tpl = Load(WriteVumo(dir, "k" + std::to_string(n++) + ".2dm",
+                                      std::string("<Link Name=\"L\" KeyPoint=\"") + c.keyPoint + "\"/>"));
+    ASSERT_NE(Link(tpl, "L"), nullptr);
+    EXPECT_EQ(Link(tpl, "L")->m_iKeyPointX, c.x);
+    EXPECT_EQ(Link(tpl, "L")->m_iKeyPointY, c.y);
+  }
 }
 
 TEST(ModelTemplateTest, ADuplicateLinkNameIsSkippedWithItsChildren) {

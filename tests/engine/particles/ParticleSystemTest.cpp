@@ -124,6 +124,38 @@ TEST_F(ParticleSystemTest, AbsurdNumbersInAFileKeepTheDefaultsOrTheCap) {
   EXPECT_EQ(5u, system->getParticleCount());
 }
 
+TEST_F(ParticleSystemTest, NumbersPastTheRangeOfTheirTypeReadSafely) {
+  testsupport::TempDir dir;
+  testsupport::WriteFile(dir.file("wide.plist"),
+                         "<plist><dict><key>maxCount</key><real>1e30</real>"
+                         "<key>startColor</key><array><real>1e41</real><real>-1e300</real><real>0.5</real>"
+                         "<real>3e38</real></array>"
+                         "<key>startColorVariance</key><array><real>0</real><real>0</real><real>0</real>"
+                         "<real>3e38</real></array><key>life</key><real>0.05</real>"
+                         "<key>texture</key><integer>9223372036854775807</integer></dict></plist>");
+  ParticleSystem* system = ParticleSystem::create(dir.file("wide.plist"));
+  ASSERT_TRUE(system);
+  const ParticleConfig& c = system->getConfig();
+  EXPECT_EQ(100000, c.maxCount);
+  EXPECT_FLOAT_EQ(1, c.startColor.r);
+  EXPECT_FLOAT_EQ(1, c.startColor.g);
+  EXPECT_FLOAT_EQ(0.5f, c.startColor.b);
+  // An integer past the long long range reads as the real it is kept as.
+  EXPECT_EQ(dir.file("9.22337e+18"), c.texture);
+  // Colours that overflow while the particles age still draw.
+  ParticleConfig small = c;
+  small.maxCount = 20;
+  ParticleSystem* aging = ParticleSystem::createWithConfig(small);
+  for (int frame = 0; frame < 3; ++frame) aging->update(kFrame);
+  ASSERT_GT(aging->getParticleCount(), 0u);
+  NullCanvas canvas;
+  canvas.setRecording(true);
+  canvas.beginFrame(Color4B(0, 0, 0, 255));
+  aging->draw(&canvas, AffineTransform::identity());
+  canvas.endFrame();
+  EXPECT_EQ(1u, canvas.getDisplayList().size());
+}
+
 TEST_F(ParticleSystemTest, DrawsItsParticlesIntoAWindowCanvas) {
   ParticleConfig config;
   config.rate = 600;

@@ -12,34 +12,19 @@
 #include "Classes/Logic/pro/CProModule.h"
 #include "core/gmArchive.h"
 #include "engine/log/Log.h"
+#include "support/FuzzScratch.h"
 
 namespace {
 std::string g_folder;
 std::string g_saveFile;
 
-// Each input saves for real (written, synced, renamed): in memory that costs next to nothing, on a
-// disk it is most of the run. A RAM folder when there is one, else the usual temporary folder.
-std::string MakeScratchFolder() {
-  const char* tmp = std::getenv("TMPDIR");
-  for (std::string parent : {std::string("/dev/shm"), std::string(tmp && *tmp ? tmp : "/tmp")}) {
-    std::string pattern = parent + "/tolvane-data-fuzz-XXXXXX";
-    if (mkdtemp(&pattern[0])) return pattern;
-  }
-  std::abort();
-}
-
-void RemoveFolder() {
-  std::error_code error;
-  std::filesystem::remove_all(g_folder, error);
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Every loader logs; millions of lines would only slow the run down.
   engine::log::SetSink([](const engine::log::Line&) {});
-  g_folder = MakeScratchFolder();
-  // libFuzzer leaves through exit() when its time is up.
-  std::atexit(RemoveFolder);
+  // Each input saves for real (written, synced, renamed).
+  g_folder = testsupport::FuzzScratchFolder("data");
   gm::Archive::SetResourceSameReadWritePath(false);
   gm::Archive::SetResourceWriteablePath(gm::TStringBase<char>(g_folder.c_str()));
   gm::Archive::CreateDir(gm::TStringBase<char>("pack0"));
