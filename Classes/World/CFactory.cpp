@@ -341,6 +341,14 @@ void CFactory::_flushDeferred() {
 
 CSprite* CFactory::create_sprite(long long id, int templateId, int type, int job, int extra) {
   const int key = CTemplateGather::keyOf(id);
+  SpriteMaker make = ClassFor(type, job);
+  CTemplateGather& sprites = type == TYPE_GLOBALEFFECT ? ms_globalSpriteGather : ms_localSpriteGather;
+  // A sprite that could not be filed would be reachable from nowhere; ids share their low 32 bits
+  // once the counter has gone round.
+  if (make && sprites.has(key)) {
+    LOGI("CFactory::create_sprite: key %d of id %lld is taken; no sprite made", key, id);
+    return nullptr;
+  }
 
   CEntityProperty* property = nullptr;
   if (templateId != -1) {
@@ -352,17 +360,11 @@ CSprite* CFactory::create_sprite(long long id, int templateId, int type, int job
     }
   }
 
-  SpriteMaker make = ClassFor(type, job);
   if (!make) return nullptr;
 
-  CSprite* sprite;
-  if (type == TYPE_GLOBALEFFECT) {
-    sprite = make(id, type, job, extra, nullptr);
-    ms_globalSpriteGather.add(key, sprite);
-  } else {
-    sprite = make(id, type, job, extra, property);
-    ms_localSpriteGather.add(key, sprite);
-  }
+  // Effect sprites never take a property.
+  CSprite* sprite = make(id, type, job, extra, type == TYPE_GLOBALEFFECT ? nullptr : property);
+  sprites.add(key, sprite);
   return sprite;
 }
 
@@ -422,10 +424,14 @@ void CFactory::destroy() {
   ForgetDeferred();
 
   // Unfile first: a sprite's destructor may still look at the maps. Their models leave the model
-  // registry as with del, so none outlives its sprite; their destroy() is not called.
+  // registry as with del, so none outlives its sprite; their destroy() is not called. Effect sprites
+  // go too: one that no effect node owns (a spawn line's) never dies by itself. Every sprite list
+  // and effect node hears of each deletion.
   std::vector<vq::Object*> sprites;
-  for (const auto& entry : ms_localSpriteGather) sprites.push_back(entry.second);
-  ms_localSpriteGather.clear();
+  for (CTemplateGather* gather : {&ms_localSpriteGather, &ms_globalSpriteGather}) {
+    for (const auto& entry : *gather) sprites.push_back(entry.second);
+    gather->clear();
+  }
   for (vq::Object* object : sprites) {
     CSprite* sprite = static_cast<CSprite*>(object);
     _removeModel(sprite);

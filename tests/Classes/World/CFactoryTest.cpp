@@ -13,6 +13,7 @@
 #include "Classes/Sprite/CGlobalEffectSprite.h"
 #include "Classes/Sprite/CSprite.h"
 #include "Classes/World/CFactory.h"
+#include "Classes/World/CSpriteEngineCenter.h"
 #include "Ombrix/ombrix2d/gmModel2d.h"
 #include "Ombrix/ombrix2d/gmOmbrix.h"
 #include "engine/base/AutoreleasePool.h"
@@ -415,25 +416,57 @@ TEST_F(CFactoryTest, HeroIsMadeFromTheKipRuunTemplate) {
   EXPECT_EQ(CFactory::spc, nullptr);
 }
 
-TEST_F(CFactoryTest, DestroyDeletesSpritesAndPropertiesAndMayRunTwice) {
+TEST_F(CFactoryTest, DestroyDeletesSpritesEffectsAndPropertiesAndMayRunTwice) {
   MakeGround();
   TestSprite* ball = FileSprite(new TestSprite(&deletions, new CEntityProperty()));
   CFactory::spc = ball;
-  CSprite* effect = factory()->create_sprite(factory()->creat_new_id(), -1, TYPE_GLOBALEFFECT, 1, 0);
+  // One effect on the effect list (as an effect node lists it), one on no list (as a spawn line
+  // leaves it): neither would ever die by itself.
+  CSprite* listed = factory()->create_sprite(factory()->creat_new_id(), -1, TYPE_GLOBALEFFECT, 1, 0);
+  CSprite* unlisted = factory()->create_sprite(factory()->creat_new_id(), -1, TYPE_GLOBALEFFECT, 1, 0);
+  ASSERT_NE(listed, nullptr);
+  ASSERT_NE(unlisted, nullptr);
+  CSpriteEngineCenter::globaleffect.addElement(listed);
 
   factory()->destroy();
   EXPECT_EQ(deletions, 2);
   EXPECT_TRUE(CFactory::ms_localSpriteGather.empty());
+  EXPECT_TRUE(CFactory::ms_globalSpriteGather.empty());
   EXPECT_TRUE(CFactory::entitygather.empty());
+  EXPECT_TRUE(CSpriteEngineCenter::globaleffect.empty());
   EXPECT_EQ(CFactory::spc, nullptr);
   EXPECT_EQ(CFactory::b2world, nullptr);
-  // Effect sprites are left to their own owners.
-  EXPECT_EQ(CFactory::ms_globalSpriteGather.find(Key(effect)), effect);
   factory()->update(33.0f);
   factory()->destroy();
+}
 
-  CFactory::ms_globalSpriteGather.remove(Key(effect));
-  delete effect;
+TEST_F(CFactoryTest, AnIdWhoseKeyHoldsASpriteMakesNothing) {
+  struct Case {
+    int type;
+    int job;
+  };
+  // Ids 2^32 apart share their key: a counter gone round.
+  const long long id = factory()->creat_new_id();
+  const long long twin = id + (1LL << 32);
+  for (const Case& c : {Case{TYPE_OGRE, JOB_SCENE_SHUILEI}, Case{TYPE_GLOBALEFFECT, JOB_GLOBALEFFECT}}) {
+    SCOPED_TRACE(c.type);
+    CSprite* first = factory()->create_sprite(id, -1, c.type, c.job, 0);
+    ASSERT_NE(first, nullptr);
+    engine::log::Capture cap;
+    EXPECT_EQ(factory()->create_sprite(twin, 5, c.type, c.job, 0), nullptr);
+    EXPECT_EQ(cap.Texts(),
+              std::vector<std::string>{"CFactory::create_sprite: key " + std::to_string(Key(first)) +
+                                       " of id " + std::to_string(twin) + " is taken; no sprite made"});
+    // Nor a property block for the sprite that was not made.
+    EXPECT_TRUE(CFactory::entitygather.empty());
+    EXPECT_EQ(CFactory::ms_localSpriteGather.size() + CFactory::ms_globalSpriteGather.size(), 1);
+    factory()->del(first);
+  }
+  // The other map's key is free: an effect and an actor may share a key.
+  CSprite* actor = factory()->create_sprite(id, -1, TYPE_OGRE, JOB_SCENE_SHUILEI, 0);
+  CSprite* effect = factory()->create_sprite(id, -1, TYPE_GLOBALEFFECT, JOB_GLOBALEFFECT, 0);
+  EXPECT_NE(actor, nullptr);
+  EXPECT_NE(effect, nullptr);
 }
 
 }  // namespace

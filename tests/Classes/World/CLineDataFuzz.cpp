@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/World/CFactory.h"
 #include "Classes/World/CLineData.h"
 #include "Classes/World/CSpriteEngineCenter.h"
 #include "Classes/World/CSpriteObjectLines.h"
@@ -91,6 +92,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   CSpriteEngineCenter::clear();
   if (lines->getLineCount() != 0 || lines->getOneShotLineCount() != 0 || CSpriteEngineCenter::iFrame != 0)
+    std::abort();
+  // What no list holds (effect sprites, bullets, the hero) goes with the factory, as at game end, so
+  // that memory stays flat over a long run.
+  TSingleton<CFactory>::Instance()->destroy();
+  if (!CFactory::ms_localSpriteGather.empty() || !CFactory::ms_globalSpriteGather.empty() ||
+      !CFactory::entitygather.empty() || !CSpriteEngineCenter::globaleffect.empty())
     std::abort();
   return 0;
 }
