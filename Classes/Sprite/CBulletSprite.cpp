@@ -265,8 +265,7 @@ bool CBulletSprite::HitFirstSpriteInReach(CSprite* shot) {
   } else {
     return false;
   }
-  for (const auto& entry : CFactory::ms_localSpriteGather) {
-    CSprite* sprite = static_cast<CSprite*>(entry.second);
+  for (CSprite* sprite : CFactory::ms_localSpriteGather.ofType(targetKind)) {
     if (sprite == shot || sprite->m_nType != targetKind || !sprite->m_bVisible) continue;
     if (sprite->m_nStatus == STATUS_DIE || sprite->isDieFraming()) continue;
     const float dy = sprite->m_vPos.y - shot->m_vPos.y;

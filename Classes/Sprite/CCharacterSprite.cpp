@@ -775,9 +775,8 @@ bool CCharacterSprite::on_skill(int index) {
 
 bool CCharacterSprite::on_ai_check_attack() {
   m_pAttackTarget = nullptr;
-  for (const auto& entry : CFactory::ms_localSpriteGather) {
-    CSprite* sprite = dynamic_cast<CSprite*>(entry.second);
-    if (!sprite || sprite->m_nType != TYPE_OGRE) continue;
+  for (CSprite* sprite : CFactory::ms_localSpriteGather.ofType(TYPE_OGRE)) {
+    if (sprite->m_nType != TYPE_OGRE) continue;
     if (sprite->m_nCamp == m_nCamp || sprite->m_nCamp == SIDE_OTHER) continue;
     if (Distance(sprite->m_vPos, m_vPos) > kAttackSearch) continue;
     m_pAttackTarget = sprite;

@@ -1,6 +1,7 @@
 #include "Classes/Sprite/CMonsterFishEnemyShiFuYu.h"
 
 #include <cmath>
+#include <vector>
 
 #include "Classes/Logic/Template.h"
 #include "Classes/Sprite/CSPCEngine.h"
@@ -105,8 +106,15 @@ int CMonsterFishEnemyShiFuYu::on_ai_check_attack() {
   m_pAttackTarget = nullptr;
   CTemplateOgre* tpl = getTemplate();
   const float range = tpl ? static_cast<float>(tpl->mPAttackRange) : 0.0f;
-  for (const auto& entry : CFactory::ms_localSpriteGather) {
-    CSprite* s = static_cast<CSprite*>(entry.second);
+  // Only the hero and what the nets hold can pass the test below; the hero listing alone is in key
+  // order already.
+  const CSpriteGather& sprites = CFactory::ms_localSpriteGather;
+  std::vector<CSprite*> pool = sprites.ofType(TYPE_SPC);
+  const size_t heroes = pool.size();
+  for (CSprite* held : TSingleton<CSPCEngine>::Instance()->m_nets.m_arrCatched)
+    if (held) pool.push_back(held);
+  if (pool.size() != heroes) pool = sprites.filedInKeyOrder(pool);
+  for (CSprite* s : pool) {
     if (s == this) continue;
     const bool candidate =
         s->m_nType == TYPE_SPC || (s->m_nType == TYPE_OGRE && s->m_nCamp != m_nCamp &&

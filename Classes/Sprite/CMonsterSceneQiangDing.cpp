@@ -32,9 +32,8 @@ int CMonsterSceneQiangDing::on_ai() {
 
 int CMonsterSceneQiangDing::on_ai_check_attack() {
   m_pAttackTarget = nullptr;
-  for (const auto& entry : CFactory::ms_localSpriteGather) {
-    CSprite* sprite = dynamic_cast<CSprite*>(entry.second);
-    if (!sprite || sprite == this) continue;
+  for (CSprite* sprite : _targetPool(false)) {
+    if (sprite == this) continue;
     bool candidate = sprite->m_nType == TYPE_SPC;
     if (!candidate && sprite->m_nType == TYPE_OGRE && sprite->m_nCamp != m_nCamp &&
         sprite->m_nCamp != SIDE_ENEMY)

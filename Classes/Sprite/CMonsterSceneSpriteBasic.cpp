@@ -70,7 +70,11 @@ CMonsterSceneSpriteBasic::CMonsterSceneSpriteBasic(long long id, int kind, int s
   hide();
 }
 
-CMonsterSceneSpriteBasic::~CMonsterSceneSpriteBasic() {}
+int CMonsterSceneSpriteBasic::ms_nCatchedHazards = 0;
+
+CMonsterSceneSpriteBasic::~CMonsterSceneSpriteBasic() {
+  _setCatched(false);
+}
 
 void CMonsterSceneSpriteBasic::_setHazardPeriods(int born, int die, int move, int attack, int coolDown) {
   m_frameBorn.m_iPeriod = born;
@@ -244,12 +248,17 @@ int CMonsterSceneSpriteBasic::on_hurt_end() {
 }
 
 void CMonsterSceneSpriteBasic::setCatchedByNet(bool catched) {
-  m_bCatchedByNet = catched;
+  _setCatched(catched);
 }
 
 void CMonsterSceneSpriteBasic::setUnCatchedByNet() {
-  m_bCatchedByNet = false;
+  _setCatched(false);
   m_frameNetImmune.start();
+}
+
+void CMonsterSceneSpriteBasic::_setCatched(bool catched) {
+  if (catched != m_bCatchedByNet) ms_nCatchedHazards += catched ? 1 : -1;
+  m_bCatchedByNet = catched;
 }
 
 // --- walkers ---
@@ -399,9 +408,8 @@ std::vector<CSprite*> CMonsterSceneSpriteBasic::_candidatesInRange(bool heroOnly
   // Without a template there is no trigger range: the hazard never triggers.
   if (!tpl || tpl->mPAttackRange < 0) return found;
   const float range = static_cast<float>(tpl->mPAttackRange);
-  for (const auto& entry : CFactory::ms_localSpriteGather) {
-    CSprite* sprite = dynamic_cast<CSprite*>(entry.second);
-    if (!sprite || sprite == this) continue;
+  for (CSprite* sprite : _targetPool(heroOnly)) {
+    if (sprite == this) continue;
     bool candidate = sprite->m_nType == TYPE_SPC;
     if (!candidate && !heroOnly && sprite->m_nType == TYPE_OGRE && sprite->m_nCamp != m_nCamp &&
         sprite->m_nCamp != SIDE_ENEMY) {
@@ -412,6 +420,24 @@ std::vector<CSprite*> CMonsterSceneSpriteBasic::_candidatesInRange(bool heroOnly
     if (candidate && _distanceTo(sprite) <= range) found.push_back(sprite);
   }
   return found;
+}
+
+std::vector<CSprite*> CMonsterSceneSpriteBasic::_targetPool(bool heroOnly) {
+  const CSpriteGather& sprites = CFactory::ms_localSpriteGather;
+  std::vector<CSprite*> pool = sprites.ofType(TYPE_SPC);
+  if (heroOnly) return pool;
+  // A target that is not the hero sits in the nets, or is a hazard flagged as caught; while no
+  // hazard is, the nets' sites are all there is to look at besides the hero.
+  const size_t heroes = pool.size();
+  if (ms_nCatchedHazards > 0) {
+    const std::vector<CSprite*>& monsters = sprites.ofType(TYPE_OGRE);
+    pool.insert(pool.end(), monsters.begin(), monsters.end());
+  } else {
+    for (CSprite* held : TSingleton<CSPCEngine>::Instance()->m_nets.m_arrCatched)
+      if (held) pool.push_back(held);
+  }
+  // The hero listing alone is in key order already.
+  return pool.size() == heroes ? pool : sprites.filedInKeyOrder(pool);
 }
 
 bool CMonsterSceneSpriteBasic::_isHeldInNet(const CSprite* sprite) {

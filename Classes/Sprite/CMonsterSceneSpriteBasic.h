@@ -87,6 +87,7 @@ class CMonsterSceneSpriteBasic : public CSprite {
   vq::DFrame m_frameNetImmune;
   int m_nMuzzleX = 0;
   int m_nMuzzleY = 0;
+  // Written through setCatchedByNet and setUnCatchedByNet only: they count the hazards caught.
   bool m_bCatchedByNet = false;
   bool m_bCatchable = false;
   bool m_bAttackWhenCatched = false;
@@ -102,6 +103,9 @@ class CMonsterSceneSpriteBasic : public CSprite {
   CSprite* _searchAttackTarget(bool heroOnly);
   // Every candidate of the target rule within the trigger range, in ascending id order.
   std::vector<CSprite*> _candidatesInRange(bool heroOnly);
+  // Every sprite the target rule can take, and maybe others, in ascending id order: the hero, and
+  // (unless heroOnly) what the nets hold, or every monster while some hazard is flagged as caught.
+  static std::vector<CSprite*> _targetPool(bool heroOnly);
   // A wall or windmill whose push the hero could not take: once the running stage has counted more
   // than 60 steps, the hero flashes and the stage is lost. Answers true when it crushed.
   bool _crushHero(CSprite* hero);
@@ -112,4 +116,9 @@ class CMonsterSceneSpriteBasic : public CSprite {
   float _distanceTo(const CSprite* other) const;
   // Whether the hero's nets hold the sprite (a fish keeps its own net flag).
   static bool _isHeldInNet(const CSprite* sprite);
+
+ private:
+  void _setCatched(bool catched);
+  // Hazards whose net flag is set.
+  static int ms_nCatchedHazards;
 };

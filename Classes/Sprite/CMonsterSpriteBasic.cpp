@@ -331,8 +331,7 @@ int CMonsterSpriteBasic::_checkConeAttack(float range, float minCos, bool ownCam
   const vq::Vector3 out(m_vPos.x - hero->m_vPos.x, m_vPos.y - hero->m_vPos.y, m_vPos.z - hero->m_vPos.z);
   const float outLength = Length(out.x, out.y, out.z);
   if (outLength <= 0.0f) return 0;
-  for (const auto& entry : CFactory::ms_localSpriteGather) {
-    CSprite* s = static_cast<CSprite*>(entry.second);
+  for (CSprite* s : CFactory::ms_localSpriteGather.ofType(TYPE_OGRE)) {
     if (s == this || s->m_nType != TYPE_OGRE || s->m_nCamp == SIDE_OTHER) continue;
     if (ownCamp ? s->m_nCamp == m_nCamp : s->m_nCamp == SIDE_HERO) continue;
     const float dx = s->m_vPos.x - m_vPos.x, dy = s->m_vPos.y - m_vPos.y, dz = s->m_vPos.z - m_vPos.z;
@@ -352,8 +351,8 @@ int CMonsterSpriteBasic::_checkConeAttack(float range, float minCos, bool ownCam
 std::vector<CSprite*> CMonsterSpriteBasic::_neighbours(bool sameJob) const {
   std::vector<CSprite*> found;
   const float k = kAheadY;
-  for (const auto& entry : CFactory::ms_localSpriteGather) {
-    CSprite* s = static_cast<CSprite*>(entry.second);
+  const CSpriteGather& sprites = CFactory::ms_localSpriteGather;
+  for (CSprite* s : sameJob ? sprites.ofJob(m_nJob) : sprites.ofType(m_nType)) {
     if (s->m_llId == m_llId) continue;
     if (sameJob ? s->m_nJob != m_nJob : s->m_nType != m_nType) continue;
     const float dx = s->m_vPos.x - m_vPos.x, dy = s->m_vPos.y - m_vPos.y, dz = s->m_vPos.z - m_vPos.z;

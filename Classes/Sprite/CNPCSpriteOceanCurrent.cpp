@@ -72,9 +72,8 @@ int CNPCSpriteOceanCurrent::on_ai() {
   if (!m_bVisible) return 1;
   CNPCSpriteBasic::on_ai();
   if (m_bInert || !m_pLineData) return 1;
-  for (const auto& entry : CFactory::ms_localSpriteGather) {
-    CSprite* sprite = dynamic_cast<CSprite*>(entry.second);
-    if (!sprite || !sprite->m_bVisible || sprite->m_nStatus == STATUS_DIE || sprite->isDieFraming() ||
+  for (CSprite* sprite : CFactory::ms_localSpriteGather.ofType(TYPE_SPC)) {
+    if (!sprite->m_bVisible || sprite->m_nStatus == STATUS_DIE || sprite->isDieFraming() ||
         sprite->m_nType != TYPE_SPC)
       continue;
     if (isSpriteInMyLineDataRect(sprite, false)) sprite->b2dApplyForce(m_pLineData->vForce);

@@ -43,8 +43,8 @@
 
 b2World* CFactory::b2world = nullptr;
 CTemplateGather CFactory::entitygather;
-CTemplateGather CFactory::ms_localSpriteGather;
-CTemplateGather CFactory::ms_globalSpriteGather;
+CSpriteGather CFactory::ms_localSpriteGather;
+CSpriteGather CFactory::ms_globalSpriteGather;
 CSprite* CFactory::spc = nullptr;
 const char* const CFactory::kHeroTemplateName = "Kip Ruun";
 
@@ -263,6 +263,95 @@ vq::Object* CTemplateGather::remove(int key) {
   vq::Object* object = it->second;
   m_map.erase(it);
   return object;
+}
+
+// --- CSpriteGather ---
+
+namespace {
+
+const CSpriteGather::Sprites& NoSprites() {
+  static const CSpriteGather::Sprites none;
+  return none;
+}
+
+}  // namespace
+
+bool CSpriteGather::add(int key, vq::Object* object) {
+  if (!CTemplateGather::add(key, object)) return false;
+  CSprite* sprite = dynamic_cast<CSprite*>(object);
+  if (!sprite) return true;
+  m_listed[key] = Filing{sprite, sprite->m_nType, sprite->m_nJob};
+  m_keysOf.emplace(sprite, key);
+  _insert(m_byType[sprite->m_nType], key, sprite);
+  _insert(m_byJob[sprite->m_nJob], key, sprite);
+  return true;
+}
+
+vq::Object* CSpriteGather::remove(int key) {
+  vq::Object* object = CTemplateGather::remove(key);
+  auto listed = m_listed.find(key);
+  if (listed == m_listed.end()) return object;
+  // The kinds filed are used, not the sprite's own: it may be half torn down already.
+  const Filing filing = listed->second;
+  m_listed.erase(listed);
+  _erase(m_byType[filing.type], key);
+  _erase(m_byJob[filing.job], key);
+  auto range = m_keysOf.equal_range(filing.sprite);
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second != key) continue;
+    m_keysOf.erase(it);
+    break;
+  }
+  return object;
+}
+
+void CSpriteGather::clear() {
+  CTemplateGather::clear();
+  m_byType.clear();
+  m_byJob.clear();
+  m_listed.clear();
+  m_keysOf.clear();
+}
+
+const CSpriteGather::Sprites& CSpriteGather::ofType(int type) const {
+  auto it = m_byType.find(type);
+  return it == m_byType.end() ? NoSprites() : it->second.sprites;
+}
+
+const CSpriteGather::Sprites& CSpriteGather::ofJob(int job) const {
+  auto it = m_byJob.find(job);
+  return it == m_byJob.end() ? NoSprites() : it->second.sprites;
+}
+
+CSpriteGather::Sprites CSpriteGather::filedInKeyOrder(Sprites sprites) const {
+  std::sort(sprites.begin(), sprites.end());
+  sprites.erase(std::unique(sprites.begin(), sprites.end()), sprites.end());
+  std::vector<std::pair<int, CSprite*>> keyed;
+  keyed.reserve(sprites.size());
+  for (CSprite* sprite : sprites) {
+    auto range = m_keysOf.equal_range(sprite);
+    for (auto it = range.first; it != range.second; ++it) keyed.emplace_back(it->second, sprite);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  sprites.clear();
+  for (const auto& entry : keyed) sprites.push_back(entry.second);
+  return sprites;
+}
+
+void CSpriteGather::_insert(Listing& listing, int key, CSprite* sprite) {
+  // Ids only grow, so a new sprite nearly always goes last.
+  auto at = std::lower_bound(listing.keys.begin(), listing.keys.end(), key);
+  const auto index = at - listing.keys.begin();
+  listing.keys.insert(at, key);
+  listing.sprites.insert(listing.sprites.begin() + index, sprite);
+}
+
+void CSpriteGather::_erase(Listing& listing, int key) {
+  auto at = std::lower_bound(listing.keys.begin(), listing.keys.end(), key);
+  if (at == listing.keys.end() || *at != key) return;
+  const auto index = at - listing.keys.begin();
+  listing.keys.erase(at);
+  listing.sprites.erase(listing.sprites.begin() + index);
 }
 
 // --- ContactListener ---

@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "Ombrix/ombrix2d/gmObject.h"
 #include "core/gmSingleton.h"
@@ -44,6 +46,7 @@ class CTemplateGather {
   typedef Map::const_iterator const_iterator;
 
   CTemplateGather() {}
+  virtual ~CTemplateGather() {}
   CTemplateGather(const CTemplateGather&) = delete;
   CTemplateGather& operator=(const CTemplateGather&) = delete;
 
@@ -54,10 +57,10 @@ class CTemplateGather {
   vq::Object* find(int key) const;
   bool has(int key) const { return m_map.count(key) != 0; }
   // Files the object unless the key is taken; true when it was filed.
-  bool add(int key, vq::Object* object);
+  virtual bool add(int key, vq::Object* object);
   // Unfiles the key and answers what was filed there (null when nothing was).
-  vq::Object* remove(int key);
-  void clear() { m_map.clear(); }
+  virtual vq::Object* remove(int key);
+  virtual void clear() { m_map.clear(); }
   int size() const { return static_cast<int>(m_map.size()); }
   bool empty() const { return m_map.empty(); }
   const_iterator begin() const { return m_map.begin(); }
@@ -65,6 +68,46 @@ class CTemplateGather {
 
  private:
   Map m_map;
+};
+
+// A sprite map. Besides the map it lists each kind's and each subkind's sprites in key order, kept
+// up as sprites are filed and unfiled, so that a search for the hero, the monsters or one subkind
+// walks those only instead of every sprite of the stage. A sprite's kind and subkind never change
+// once it is made. An object that is no sprite is filed, but listed under no kind.
+class CSpriteGather : public CTemplateGather {
+ public:
+  typedef std::vector<CSprite*> Sprites;
+
+  CSpriteGather() {}
+
+  bool add(int key, vq::Object* object) override;
+  vq::Object* remove(int key) override;
+  void clear() override;
+
+  // The filed sprites of the kind (of the subkind), in key order.
+  const Sprites& ofType(int type) const;
+  const Sprites& ofJob(int job) const;
+  // The filed sprites among these, in key order: once per key it is filed under, however often it
+  // is given; null and unfiled ones are left out.
+  Sprites filedInKeyOrder(Sprites sprites) const;
+
+ private:
+  struct Listing {
+    std::vector<int> keys;  // ascending
+    Sprites sprites;
+  };
+  struct Filing {
+    CSprite* sprite;
+    int type;
+    int job;
+  };
+  static void _insert(Listing& listing, int key, CSprite* sprite);
+  static void _erase(Listing& listing, int key);
+
+  std::map<int, Listing> m_byType;
+  std::map<int, Listing> m_byJob;
+  std::unordered_map<int, Filing> m_listed;               // key -> what it is listed as
+  std::unordered_multimap<const CSprite*, int> m_keysOf;  // a sprite filed twice is listed twice
 };
 
 // Builds what a new body needs once it exists (its fixtures, mostly). It may run after the step, so
@@ -100,7 +143,8 @@ class CFactory : public TSingleton<CFactory> {
   b2Body* getGroundBody() const { return m_pGroundBody; }
 
   // A new actor of the kind and subkind, with a property block when the template id is not -1;
-  // null for a kind or subkind without a class.
+  // null for a kind or subkind without a class, and (with a log line) when the id's key already
+  // holds a sprite of its map.
   CSprite* create_sprite(long long id, int templateId, int type, int job, int extra);
   // The hero (id 0, kind 4, subkind 5), kept in CFactory::spc.
   CSprite* CreatSpc();
@@ -110,8 +154,8 @@ class CFactory : public TSingleton<CFactory> {
   // from a contact hook, all of that happens just after the step, and the sprite hears no further
   // contact of that step.
   void del(CSprite* sprite);
-  // Game end: deletes every sprite of the local map (without destroy) and every property, forgets
-  // the hero and deletes the world. Safe to call twice.
+  // Game end: deletes every sprite of both maps, effect sprites included (without destroy), and
+  // every property, forgets the hero and deletes the world. Safe to call twice.
   void destroy();
 
   // --- body changes (run at once, or right after the step when called during it) ---
@@ -137,10 +181,10 @@ class CFactory : public TSingleton<CFactory> {
   static bool isDeletePending(const CSprite* sprite);
 
   static b2World* b2world;
-  static CTemplateGather entitygather;           // low id bits -> CEntityProperty
-  static CTemplateGather ms_localSpriteGather;   // low id bits -> every sprite but effect sprites
-  static CTemplateGather ms_globalSpriteGather;  // low id bits -> effect sprites (kind 13)
-  static CSprite* spc;                           // the hero, or null
+  static CTemplateGather entitygather;         // low id bits -> CEntityProperty
+  static CSpriteGather ms_localSpriteGather;   // low id bits -> every sprite but effect sprites
+  static CSpriteGather ms_globalSpriteGather;  // low id bits -> effect sprites (kind 13)
+  static CSprite* spc;                         // the hero, or null
 
  private:
   // Runs the body changes and deletions that waited for the step.

@@ -41,6 +41,10 @@ namespace {
 
 // Sprites are made at the line's lower-left corner plus half a cell, the cell's centre.
 const float kBornOffset = 32.0f;
+// How much of the next sprite the walk fetches ahead: the head of the object, which every logic
+// frame reads (ids, kind, status, countdowns).
+const int kCacheLine = 64;
+const int kPrefetchLines = 4;
 // How far a hit-point region may lie from (0, 1, 0) and still mean "no test".
 const float kRegionTolerance = 0.001f;
 
@@ -150,6 +154,12 @@ void CSpriteEngine::update() {
   while (node != end) {
     // Taken before the call: the sprite may take itself, or others, off the list and die.
     m_pWalkNext = node->next;
+    // With hundreds of sprites on a stage the walk waits on memory: the next sprite is fetched
+    // while this one thinks.
+    if (m_pWalkNext != end) {
+      const char* next = reinterpret_cast<const char*>(m_pWalkNext->value());
+      for (int line = 0; line < kPrefetchLines; ++line) __builtin_prefetch(next + line * kCacheLine);
+    }
     CSprite* sprite = node->value();
     if (sprite) sprite->logic_frame();
     node = m_pWalkNext;

@@ -82,6 +82,19 @@ class CaughtFish : public testsupport::SpriteHooks<CSprite> {
   int hits = 0;
 };
 
+// A hazard of the hero's side, counting the hits it takes: the nets never hold it, only its own net
+// flag can make it a target.
+class FlaggedHazard : public CMonsterSceneSpriteBasic {
+ public:
+  explicit FlaggedHazard(long long id)
+      : CMonsterSceneSpriteBasic(id, TYPE_OGRE, JOB_SCENE_SHUICI, 0, nullptr) {
+    m_nCamp = CAMP_FRIEND;
+  }
+  using CSprite::on_hurt;
+  int on_hurt(CSprite*) override { return ++hits; }
+  int hits = 0;
+};
+
 class SceneHazards : public herotest::HeroStage {
  protected:
   void SetUp() override {
@@ -264,6 +277,26 @@ TEST_F(SceneHazards, ASpikeStrikesTheHeroAndCaughtFishInOneFrame) {
   EXPECT_EQ(far->hits, 0);
   Step(spike, 29);
   EXPECT_EQ(near1->hits, 1);
+}
+
+TEST_F(SceneHazards, AHazardOfAnotherCampIsStruckOnlyWhileFlaggedAsCaught) {
+  CMonsterSceneShuiCi* spike = Beside<CMonsterSceneShuiCi>(JOB_SCENE_SHUICI, "TestSpike");
+  ASSERT_NE(spike, nullptr);
+  FlaggedHazard other(TSingleton<CFactory>::Instance()->creat_new_id());
+  other.set_coord(spike->m_vPos.x + 20.0f, spike->m_vPos.y);
+  const int key = CTemplateGather::keyOf(other.m_llId);
+  CFactory::ms_localSpriteGather.add(key, &other);
+  // Every strike comes 30 frames after the last; the hero, beside it, sets each one off.
+  Step(spike);
+  EXPECT_EQ(other.hits, 0);
+  other.setCatchedByNet(true);
+  Step(spike, 30);
+  EXPECT_EQ(other.hits, 1);
+  other.setUnCatchedByNet();
+  Step(spike, 30);
+  EXPECT_EQ(other.hits, 1);
+  EXPECT_EQ(Played(kStrikeSound), 3);
+  CFactory::ms_localSpriteGather.remove(key);
 }
 
 TEST_F(SceneHazards, ACaughtFishAloneNeverSetsAMineOffButIsHurtByItsBlast) {
