@@ -36,6 +36,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/UserDefault.h"
 #include "engine/text/BMFontConfiguration.h"
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/touch/TouchScript.h"
@@ -349,6 +350,8 @@ void GameHarness::Shutdown() {
   m_pApp.reset();
   m_pDelegate.reset();
   gm::Timer::SetTimeSource(nullptr);
+  // A fresh process reads its counters from the next harness's folder, not this one's.
+  engine::UserDefault::destroyInstance();
 
   // Caches keyed by file name, so that the next package's files are read: the model library's
   // sheet records first, since they point at the cached textures without holding them.
