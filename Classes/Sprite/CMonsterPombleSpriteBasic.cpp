@@ -10,6 +10,7 @@
 #include "Classes/Sprite/CBloodBar.h"
 #include "Classes/Sprite/CSPCEngine.h"
 #include "Classes/Sprite/GSeed.h"
+#include "Classes/Sprite/MonsterStates.h"
 #include "Classes/Stage/GStageMgr.h"
 #include "Classes/World/CFactory.h"
 #include "Classes/World/CLineData.h"
@@ -271,9 +272,7 @@ void CMonsterPombleSpriteBasic::_makeBody() {
 }
 
 int CMonsterPombleSpriteBasic::on_born_logic() {
-  if (!m_bVisible) show();
-  if (m_pModel) m_pModel->setColor(1.0f, 1.0f, 1.0f, 1.0f - m_frameBorn.fraction());
-  return 1;
+  return MonsterStates::FadeIn(*this);
 }
 
 int CMonsterPombleSpriteBasic::on_born_end() {
@@ -283,73 +282,41 @@ int CMonsterPombleSpriteBasic::on_born_end() {
 int CMonsterPombleSpriteBasic::on_die() {
   // A beaten boss wins the stage the moment it starts dying; the stage manager ignores a repeat.
   if (isBoss()) TSingleton<GStageMgr>::Instance()->finishStage(1);
-  if (_isDying()) return 0;
-  set_status(STATUS_DIE);
-  m_frameDie.start();
-  if (m_pHurtList) {
-    for (CFlyInfo* info : *m_pHurtList) {
-      if (info->m_pLabel) info->m_pLabel->setVisible(false);
-    }
-  }
-  if (m_pBloodBar) {
-    if (m_pBloodBar->m_pFirstBar) m_pBloodBar->m_pFirstBar->setVisible(false);
-    if (m_pBloodBar->m_pSecondBar) m_pBloodBar->m_pSecondBar->setVisible(false);
-  }
-  return 1;
+  return MonsterStates::BeginDeath(*this);
 }
 
 int CMonsterPombleSpriteBasic::on_die_logic() {
-  if (m_pModel) m_pModel->setColor(1.0f, 1.0f, 1.0f, m_frameDie.fraction());
-  return 1;
+  return MonsterStates::FadeOut(*this);
 }
 
 int CMonsterPombleSpriteBasic::on_die_end() {
-  ++CMonsterEngine::nKillAllMonsterNum;
-  // The engine centre's walk allows a sprite to leave the list in its own frame.
-  CSpriteEngineCenter::ogre.removeElement(this);
-  TSingleton<CFactory>::Instance()->del(this);
-  return 1;
+  return MonsterStates::EndDeath(*this);
 }
 
 // --- state hooks ---
 
 int CMonsterPombleSpriteBasic::on_move() {
-  if (_isDying() || m_frameMove.running()) return 0;
-  set_status(STATUS_MOVE);
-  m_frameMove.start();
-  return 1;
+  return MonsterStates::Begin(*this, STATUS_MOVE, m_frameMove);
 }
 
 int CMonsterPombleSpriteBasic::on_move_end() {
-  if (_isDying()) return 0;
-  set_status(STATUS_STAND);
-  return 1;
+  return MonsterStates::Stand(*this);
 }
 
 int CMonsterPombleSpriteBasic::on_attack() {
-  if (_isDying() || m_frameAttack.running()) return 0;
-  set_status(STATUS_ATTACK);
-  m_frameAttack.start();
-  return 1;
+  return MonsterStates::Begin(*this, STATUS_ATTACK, m_frameAttack);
 }
 
 int CMonsterPombleSpriteBasic::on_attack_end() {
-  if (_isDying()) return 0;
-  set_status(STATUS_STAND);
-  return 1;
+  return MonsterStates::Stand(*this);
 }
 
 int CMonsterPombleSpriteBasic::on_hurt() {
-  if (_isDying() || m_nStatus == STATUS_HURT) return 0;
-  set_status(STATUS_HURT);
-  m_frameHurt.start();
-  return 1;
+  return MonsterStates::Hurt(*this);
 }
 
 int CMonsterPombleSpriteBasic::on_hurt_end() {
-  if (_isDying()) return 0;
-  set_status(STATUS_STAND);
-  return 1;
+  return MonsterStates::Stand(*this);
 }
 
 // --- movers ---

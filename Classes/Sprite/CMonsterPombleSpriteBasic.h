@@ -6,6 +6,7 @@
 // the grid walker. A beaten boss finishes the stage as a success.
 
 #include "Classes/Sprite/CSprite.h"
+#include "Classes/Sprite/MonsterStates.h"
 
 class CTemplateOgre;
 
@@ -98,7 +99,7 @@ class CMonsterPombleSpriteBasic : public CSprite {
   vq::Vector3 m_vGridStep;
 
  protected:
-  bool _isDying() const { return m_nStatus == STATUS_DIE || m_frameDie.running(); }
+  bool _isDying() const { return MonsterStates::Dying(*this); }
   float _distanceTo(const vq::Vector3& p) const;
 
  private:

@@ -10,6 +10,7 @@
 #include "Classes/Sprite/CBulletSprite.h"
 #include "Classes/Sprite/CSPCEngine.h"
 #include "Classes/Sprite/GSeed.h"
+#include "Classes/Sprite/MonsterStates.h"
 #include "Classes/World/CFactory.h"
 #include "Classes/World/CMapEngine.h"
 #include "Classes/World/CSpriteEngineCenter.h"
@@ -202,9 +203,7 @@ int CMonsterSpriteBasic::on_born(int a, int b, float x, float y) {
 }
 
 int CMonsterSpriteBasic::on_born_logic() {
-  if (!m_bVisible) show();
-  if (m_pModel) m_pModel->setColor(1.0f, 1.0f, 1.0f, 1.0f - m_frameBorn.fraction());
-  return 1;
+  return MonsterStates::FadeIn(*this);
 }
 
 int CMonsterSpriteBasic::on_born_end() {
@@ -212,73 +211,41 @@ int CMonsterSpriteBasic::on_born_end() {
 }
 
 int CMonsterSpriteBasic::on_die() {
-  if (_isDying()) return 0;
-  set_status(STATUS_DIE);
-  m_frameDie.start();
-  if (m_pHurtList) {
-    for (CFlyInfo* info : *m_pHurtList) {
-      if (info->m_pLabel) info->m_pLabel->setVisible(false);
-    }
-  }
-  if (m_pBloodBar) {
-    if (m_pBloodBar->m_pFirstBar) m_pBloodBar->m_pFirstBar->setVisible(false);
-    if (m_pBloodBar->m_pSecondBar) m_pBloodBar->m_pSecondBar->setVisible(false);
-  }
-  return 1;
+  return MonsterStates::BeginDeath(*this);
 }
 
 int CMonsterSpriteBasic::on_die_logic() {
-  if (m_pModel) m_pModel->setColor(1.0f, 1.0f, 1.0f, m_frameDie.fraction());
-  return 1;
+  return MonsterStates::FadeOut(*this);
 }
 
 int CMonsterSpriteBasic::on_die_end() {
-  ++CMonsterEngine::nKillAllMonsterNum;
-  // The engine centre's walk allows a sprite to leave the list in its own frame.
-  CSpriteEngineCenter::ogre.removeElement(this);
-  TSingleton<CFactory>::Instance()->del(this);
-  return 1;
+  return MonsterStates::EndDeath(*this);
 }
 
 // --- state hooks ---
 
 int CMonsterSpriteBasic::on_move() {
-  if (_isDying() || m_frameMove.running()) return 0;
-  set_status(STATUS_MOVE);
-  m_frameMove.start();
-  return 1;
+  return MonsterStates::Begin(*this, STATUS_MOVE, m_frameMove);
 }
 
 int CMonsterSpriteBasic::on_move_end() {
-  if (_isDying()) return 0;
-  set_status(STATUS_STAND);
-  return 1;
+  return MonsterStates::Stand(*this);
 }
 
 int CMonsterSpriteBasic::on_attack() {
-  if (_isDying() || m_frameAttack.running()) return 0;
-  set_status(STATUS_ATTACK);
-  m_frameAttack.start();
-  return 1;
+  return MonsterStates::Begin(*this, STATUS_ATTACK, m_frameAttack);
 }
 
 int CMonsterSpriteBasic::on_attack_end() {
-  if (_isDying()) return 0;
-  set_status(STATUS_STAND);
-  return 1;
+  return MonsterStates::Stand(*this);
 }
 
 int CMonsterSpriteBasic::on_hurt() {
-  if (_isDying() || m_nStatus == STATUS_HURT) return 0;
-  set_status(STATUS_HURT);
-  m_frameHurt.start();
-  return 1;
+  return MonsterStates::Hurt(*this);
 }
 
 int CMonsterSpriteBasic::on_hurt_end() {
-  if (_isDying()) return 0;
-  set_status(STATUS_STAND);
-  return 1;
+  return MonsterStates::Stand(*this);
 }
 
 // --- attacks ---

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/Sprite/CSprite.h"
+#include "Classes/Sprite/MonsterStates.h"
 
 class CTemplateOgre;
 
@@ -87,7 +88,7 @@ class CMonsterSpriteBasic : public CSprite {
   CSprite* m_pAttackTarget = nullptr;
 
  protected:
-  bool _isDying() const { return m_nStatus == STATUS_DIE || m_frameDie.running(); }
+  bool _isDying() const { return MonsterStates::Dying(*this); }
   // The attack step of the kinds: the base on_attack, the sound (null: none), the redraw of the
   // countdown when asked, then the attack by "mOgreType". bothShoot: type 1 fires the bullet too.
   int _attackStep(const char* sound, bool redraw, bool bothShoot);
