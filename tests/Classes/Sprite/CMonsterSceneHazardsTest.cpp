@@ -21,6 +21,7 @@
 #include "Classes/Sprite/CMonsterSceneShuiLei.h"
 #include "Classes/Sprite/CMonsterSceneWuZei.h"
 #include "Classes/Sprite/CMonsterSceneXiangPiLei.h"
+#include "Classes/Sprite/SpawnLines.h"
 #include "Classes/World/CLineData.h"
 #include "Classes/World/CSpriteEngineCenter.h"
 #include "Classes/World/CSpriteObjectLines.h"
@@ -95,7 +96,7 @@ class FlaggedHazard : public CMonsterSceneSpriteBasic {
   int hits = 0;
 };
 
-class SceneHazards : public herotest::HeroStage {
+class SceneHazards : public herotest::HeroStage, public SpawnLines {
  protected:
   void SetUp() override {
     HeroStage::SetUp();
@@ -129,33 +130,6 @@ class SceneHazards : public herotest::HeroStage {
   std::vector<CaughtFish*> fishes;
   // Hits the hero has taken and not yet shown.
   int Hits() const { return hero->m_pHurtList ? hero->m_pHurtList->count() : -1; }
-  // A spawn line at (x, y), kept by the line store and counted as born, so the spawner leaves it alone.
-  static CLineData* NewLine(int kind, int job, const char* tpl, float x, float y) {
-    CLineData* line = new CLineData();
-    line->x = static_cast<int>(x - kCell / 2);
-    line->y = static_cast<int>(y - kCell / 2);
-    line->A_nType = kind;
-    line->A_nJob = job;
-    line->A_TemplateName = tpl;
-    line->B_nNum = 1;
-    line->Route = "#";
-    TSingleton<CSpriteObjectLines>::Instance()->addLineData(line);
-    return line;
-  }
-  static CSprite* Spawn(CLineData* line) {
-    line->rect.x = static_cast<float>(line->x);
-    line->rect.y = static_cast<float>(line->y);
-    line->rect.width = static_cast<float>(line->width);
-    line->rect.height = static_cast<float>(line->height);
-    return CSpriteEngineCenter::m_psme->add_createObject(line);
-  }
-  template <class T>
-  static T* SpawnAs(int kind, int job, const char* tpl, float x, float y) {
-    return dynamic_cast<T*>(Spawn(NewLine(kind, job, tpl, x, y)));
-  }
-  static void Step(CSprite* sprite, int frames = 1) {
-    for (int i = 0; i < frames; ++i) sprite->logic_frame();
-  }
   void PlaceHero(float x, float y) { hero->set_coord(x, y); }
   static int Setting(const char* key) {
     return testsupport::GameHarness::WorldSetting().GetValueInt(gm::TStringBase<char>(key), 0);

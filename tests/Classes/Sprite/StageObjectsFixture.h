@@ -11,6 +11,7 @@
 #include "Classes/Screens/BattleUILayer.h"
 #include "Classes/Sprite/CCharacterSprite.h"
 #include "Classes/Sprite/CSPCEngine.h"
+#include "Classes/Sprite/SpawnLines.h"
 #include "Classes/Stage/GStageMgr.h"
 #include "Classes/World/CFactory.h"
 #include "Classes/World/CLineData.h"
@@ -48,7 +49,7 @@ const int kGoalColumn = 36;
 // The hero's circle of 0.4 m on the floor's top (one cell).
 const float kHeroOnFloor = kCell + 0.4f * kCell;
 
-class ObjectStage : public ::testing::Test {
+class ObjectStage : public ::testing::Test, public SpawnLines {
  protected:
   ObjectStage() : game(ObjectsPack()) {}
 
@@ -68,38 +69,6 @@ class ObjectStage : public ::testing::Test {
   // Stage 3: the plain map, with the hero standing at the centre of column 2.
   void StartPlainStage() { StartStage(kPlainStage); }
 
-  // A spawn line of the running stage, kept by the line store and counted as born already, so the
-  // spawner never fires it on its own. (x, y) is where its object is born: the line's corner is
-  // half a cell to the left and below.
-  static CLineData* NewLine(int kind, int job, const char* tpl, float x, float y) {
-    CLineData* line = new CLineData();
-    line->x = static_cast<int>(x - kCell / 2);
-    line->y = static_cast<int>(y - kCell / 2);
-    line->A_nType = kind;
-    line->A_nJob = job;
-    line->A_TemplateName = tpl;
-    line->B_nNum = 1;
-    line->Route = "#";
-    TSingleton<CSpriteObjectLines>::Instance()->addLineData(line);
-    return line;
-  }
-  // The line's object made and listed by the engine centre, as the spawner makes it.
-  static CSprite* Spawn(CLineData* line) {
-    // The line store fills the rectangle when it takes a line; a test may have changed the size since.
-    line->rect.x = static_cast<float>(line->x);
-    line->rect.y = static_cast<float>(line->y);
-    line->rect.width = static_cast<float>(line->width);
-    line->rect.height = static_cast<float>(line->height);
-    return CSpriteEngineCenter::m_psme->add_createObject(line);
-  }
-  template <class T>
-  static T* SpawnAs(int kind, int job, const char* tpl, float x, float y) {
-    return dynamic_cast<T*>(Spawn(NewLine(kind, job, tpl, x, y)));
-  }
-  // Logic frames of one object alone (the hero and the physics stand still meanwhile).
-  static void Step(CSprite* sprite, int frames = 1) {
-    for (int i = 0; i < frames; ++i) sprite->logic_frame();
-  }
   // Moves the hero's sprite (its body stays).
   void PlaceHero(float x, float y) { hero->set_coord(x, y); }
 
