@@ -18,6 +18,7 @@
 #include "Classes/Sprite/CMonsterFishFriendShoot.h"
 #include "Classes/Sprite/CMonsterPombleDaTou.h"
 #include "Classes/Sprite/CSPCEngine.h"
+#include "Classes/Sprite/SpawnLines.h"
 #include "Classes/Stage/GStageMgr.h"
 #include "Classes/World/CLineData.h"
 #include "Classes/World/CSpriteEngineCenter.h"
@@ -111,11 +112,7 @@ class TurtleBay : public ::testing::Test {
     line->B_nNum = 1;
     line->Route = "#";
     TSingleton<CSpriteObjectLines>::Instance()->addLineData(line);
-    line->rect.x = static_cast<float>(line->x);
-    line->rect.y = static_cast<float>(line->y);
-    line->rect.width = static_cast<float>(line->width);
-    line->rect.height = static_cast<float>(line->height);
-    return CSpriteEngineCenter::m_psme->add_createObject(line);
+    return SpawnLines::Spawn(line);
   }
 
   static int FishShots() {

@@ -13,6 +13,7 @@
 #include "Classes/Sprite/CBulletSprite.h"
 #include "Classes/Sprite/CMonsterPombleDaTou.h"
 #include "Classes/Sprite/CSPCEngine.h"
+#include "Classes/Sprite/SpawnLines.h"
 #include "Classes/Stage/GStageMgr.h"
 #include "Classes/World/CFactory.h"
 #include "Classes/World/CLineData.h"
@@ -58,11 +59,7 @@ class PombleStage : public ::testing::Test {
     line->B_nNum = 1;
     line->Route = "#";
     TSingleton<CSpriteObjectLines>::Instance()->addLineData(line);
-    line->rect.x = static_cast<float>(line->x);
-    line->rect.y = static_cast<float>(line->y);
-    line->rect.width = static_cast<float>(line->width);
-    line->rect.height = static_cast<float>(line->height);
-    return dynamic_cast<CMonsterPombleDaTou*>(CSpriteEngineCenter::m_psme->add_createObject(line));
+    return dynamic_cast<CMonsterPombleDaTou*>(SpawnLines::Spawn(line));
   }
   static CMonsterPombleDaTou* FindOgre(int job) {
     for (CSprite* sprite : CSpriteEngineCenter::ogre) {
