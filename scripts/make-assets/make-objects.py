@@ -16,6 +16,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "support"))
 from pngfile import write_png  # noqa: E402
+sys.path.insert(0, HERE)  # also when another script loads this one by its path
 from sheetkit import row_plist, write  # noqa: E402
 
 T = 64  # pixels per frame cell

@@ -45,7 +45,7 @@ def main(root):
     T = objects.T
     objects.write_png(os.path.join(plst, SHEET + ".png"), T * len(FRAMES), T,
                       lambda x, y: FRAMES[x // T][1](x % T, y))
-    objects.write(os.path.join(plst, SHEET + ".plist"), objects.plist_xml(FRAMES))
+    objects.write(os.path.join(plst, SHEET + ".plist"), objects.row_plist(SHEET, FRAMES, T))
     for name, links, looks, track, extra in MODELS:
         objects.write(os.path.join(root, "data", "res", "world2d", "2dmodel", name),
                       objects.model_xml(links, looks, track, extra))
