@@ -136,6 +136,31 @@ TEST_F(ChangeLanguage, TheRunningSceneIsRebuiltLastSoItKeepsTheSharedOverlays) {
   EXPECT_EQ(cap.Count("BattleScene create"), 1);
 }
 
+TEST(GameStringTable, BothLanguagesHaveATextForEveryKeyTheGameShows) {
+  testsupport::GameHarness game;  // the game's own package
+  const char* const keys[] = {
+      // main menu, about panel, message boxes, dialog answers, result panel, battle controls
+      "MainTitle", "ContinueGame", "About", "More", "AboutContext", "GoPingFenPlease", "Ok", "Cancel", "Yes",
+      "No", "lastScoreLabelBMFont", "BattleUIProcessLabel",
+      // the stage tips: the first stage's lessons, each stage's task (stage 4 and 7 share the
+      // time-limit one), the clock and the finish
+      "stage1TipHello", "stage1TipMoveLeftRight", "stage1TipMoveUpDown", "stage1TipTryCatchFish",
+      "stage1TipTryTickFish", "stage1TipGood", "stage1TipTask", "stage2TipTask", "stage3TipTask",
+      "stage5TipTask", "stage6TipTask", "stage7TipTask", "stage8TipTask", "stage7TipTaskTimeCount",
+      "stage finish,find and get the key to get the way out."};
+  for (const char* section : {"EN", "CH"}) {
+    gm::International::ms_TransMap.clear();
+    gm::International::Load(gm::TStringBase<char>("pack0/config/in.xml"), gm::TStringBase<char>(section));
+    for (const char* key : keys) {
+      // Some English texts are their keys ("About"): the entry itself must be there.
+      auto entry = gm::International::ms_TransMap.find(gm::TStringBase<char>(key));
+      ASSERT_NE(entry, gm::International::ms_TransMap.end()) << section << " " << key;
+      EXPECT_FALSE(entry->second.empty()) << section << " " << key;
+    }
+  }
+  gm::International::ms_TransMap.clear();
+}
+
 TEST_F(ChangeLanguage, WithoutScenesOnlyTheLockIsSetAndCleared) {
   GScene::OnChangeLanguage();
   EXPECT_FALSE(GScene::IsLocked());

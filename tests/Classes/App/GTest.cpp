@@ -7,6 +7,7 @@
 #include "Classes/App/HelloAdmob.h"
 #include "Classes/Stage/GStage.h"
 #include "Classes/Stage/GStageMgr.h"
+#include "Classes/World/CWizard.h"
 #include "engine/log/Log.h"
 #include "support/StorageFixture.h"
 
@@ -101,10 +102,13 @@ TEST_F(GameSingleton, WhatEachStateSteps) {
     HelloAdmob::m_frameChangeAdCD.start();
     int remaining = stages->m_frameLoad.m_iRemaining;
     int adRemaining = HelloAdmob::m_frameChangeAdCD.m_iRemaining;
+    TSingleton<CWizard>::Instance()->setKeyDown(7);
     game->update(0.0f);
     EXPECT_EQ(stages->m_frameLoad.m_iRemaining, c.stagesStepped ? remaining - 1 : remaining) << c.state;
-    // The advertising countdown runs in every state.
+    // The advertising countdown and the script commands (which let the pressed key go) run in
+    // every state.
     EXPECT_EQ(HelloAdmob::m_frameChangeAdCD.m_iRemaining, adRemaining - 1) << c.state;
+    EXPECT_EQ(TSingleton<CWizard>::Instance()->getKeyDown(), CWizard::kNoKey) << c.state;
     EXPECT_EQ(game->getTicks(), 1);
   }
 }

@@ -181,7 +181,13 @@ TEST_F(GameStates, AfterItsHundredAndTwentiethTickTheLoadingStateChecksTheGameIt
   game.Frames(125);
   EXPECT_EQ(game.CurrentStateId(), EGS_Loading);
   EXPECT_EQ(singleton->getGameState(), GAME_STATE_INIT);
-  // A new game is started; a running one whose load is done goes to the battle.
+  // An idle game is resumed through the battle host layer, a new one is started; a running one
+  // whose load is done goes to the battle.
+  singleton->on_game_pause();
+  game.Frame();
+  EXPECT_EQ(singleton->getGameState(), GAME_STATE_RUNNING);
+  EXPECT_FALSE(singleton->isPaused());
+  EXPECT_FALSE(gm::GameState::IsStateChanging());
   singleton->SetGameState(GAME_STATE_NEW);
   game.Frame();
   EXPECT_EQ(singleton->getGameState(), GAME_STATE_RUNNING);
@@ -293,6 +299,19 @@ TEST_F(GameStates, TheRepairStateGoesBackToTheSplashOnceTheRepairIsComplete) {
   EXPECT_TRUE(cap.Has("QZGameState_Repair::OnLeaveState"));
   EXPECT_EQ(QZGameState_Splash::Get()->GetEnterCount(), 2);
   EXPECT_EQ(game.RunningScene()->getChildrenCount(), 1u);
+
+  // With a waiting time: at 1/60 s a tick, 0.09 s has passed on the sixth tick (5/60 s is short of
+  // it), which asks for the splash; the switch completes on the next frame.
+  game.Frames(2);
+  ASSERT_EQ(game.CurrentStateId(), EGS_Main);
+  repair->SetWattingTime(0.09f);
+  SwitchTo(EGS_Repair);
+  game.Frames(5);
+  EXPECT_FALSE(gm::GameState::IsStateChanging());
+  game.Frame();
+  EXPECT_TRUE(gm::GameState::IsStateChanging());
+  game.Frame();
+  EXPECT_EQ(game.CurrentStateId(), EGS_Splash);
 }
 
 }  // namespace
