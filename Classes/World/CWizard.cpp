@@ -15,8 +15,9 @@ bool CWizard::keyPreFramePressed[CWizard::kKeyCount];
 
 namespace {
 
-// "[wizard][run command]"; UTF-8 like every other line of our log.
-const char kLogPrefix[] = "[巫师][运行命令]";
+// "[wizard: run command]", the same words the dialog engine logs for its model commands; UTF-8 like
+// every other line of our log.
+const char kLogPrefix[] = "【巫师：执行命令】";
 const char kHero[] = "spc";
 
 CProModule* Progress() {

@@ -7,6 +7,7 @@
 #include "Classes/Logic/SpriteEnum.h"
 #include "Classes/Stage/CTemplateStage.h"
 #include "Classes/Stage/GStageMgr.h"
+#include "engine/log/Log.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ TEST_F(StageTable, LaterRecordOfAnIdReplacesTheEarlierOne) {
 }
 
 TEST_F(StageTable, RecordsWithoutIdOrNameAreDropped) {
+  engine::log::Capture capture;
   Parse(
       "START\nID\nNAME:no id\nmMapId:x\n"
       "START\nID:5\nNAME\nmMapId:y\n"
@@ -102,6 +104,7 @@ TEST_F(StageTable, RecordsWithoutIdOrNameAreDropped) {
   EXPECT_EQ(Mgr()->getStageData(8), nullptr);
   ASSERT_NE(Mgr()->getStageData(7), nullptr);
   EXPECT_EQ(Mgr()->m_mapStageTemplate.size(), 1u);
+  EXPECT_EQ(capture.Count("stage.tpl: a record without an id or a name is skipped"), 5);
 }
 
 TEST_F(StageTable, EndOfDataAndFileEnd) {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Classes/App/G.h"
 #include "Classes/App/QZGameState.h"
 #include "Classes/App/QZGameWorld.h"
 #include "Classes/Logic/SpriteEnum.h"
+#include "Classes/Logic/pro/ProServices.h"
 #include "Classes/Screens/BattleLayer.h"
 #include "Classes/Screens/BattleStageResultLayer.h"
 #include "Classes/Sprite/CSPCEngine.h"
@@ -84,6 +87,9 @@ TEST_F(StageRun, NewStagePreparesTheStageTheHeroAndTheGame) {
 }
 
 TEST_F(StageRun, TheTenFrameLoadFrameByFrame) {
+  // The settings data file, saved with the hero's progress by call 6 and not before.
+  const std::string dataFile = game.writableFile("pack0/setting.cfg");
+  std::remove(dataFile.c_str());
   ASSERT_EQ(Mgr()->newStage(1), 1);
   GStage* stage = Mgr()->m_pCurStage;
   const std::string loaded = "Load Map data/titlemap/stage.tmx Success!";
@@ -124,6 +130,7 @@ TEST_F(StageRun, TheTenFrameLoadFrameByFrame) {
     EXPECT_EQ(Mgr()->m_bMapLoaded, row.mapLoaded);
     EXPECT_EQ(TSingleton<CMapEngine>::Instance()->m_pTiledMap != nullptr, row.mapLoaded);
     EXPECT_EQ(game.log().Has(loaded), call == 6);
+    EXPECT_EQ(testsupport::FileExists(dataFile), call >= 6);
     EXPECT_EQ(Mgr()->isStageLoadSuccess(), call == 10);
     // The stage counts only its own updates, which start after on_start.
     EXPECT_EQ(stage->m_llUpdateCount, 0);
@@ -251,6 +258,43 @@ TEST_F(StageRun, FinishRecordsTheResultInTheSettings) {
     // The finished stage stays until the panel's buttons decide.
     EXPECT_NE(Mgr()->m_pCurStage, nullptr);
   }
+}
+
+// The games service as the stage manager sees it: signed in or not, and what reached the leaderboard.
+struct LeaderboardServices : ProServices {
+  bool IsGameCenterAuthenticationComplete() override { return signedIn; }
+  String getAppleLeaderboardID() override { return String("board"); }
+  void InsertCurrentScroeIntoLeaderboard(const String& id, int score) override {
+    submitted.push_back(std::string(id.c_str()) + "=" + std::to_string(score));
+  }
+  bool signedIn = false;
+  std::vector<std::string> submitted;
+};
+
+TEST_F(StageRun, ASuccessPostsTheNewTotalToTheLeaderboardWhenSignedIn) {
+  SetInt("StageSteps", 10);
+  ProServices* installed = ProServices::Get();
+  LeaderboardServices services;
+  StartAndLoad(2);
+  SetInt("StageStepsCurStage", 7);
+  ProServices::Set(&services);
+  EXPECT_EQ(Mgr()->finishStage(GAME_STAGE_FINISH_SUCCESS), 1);
+  ProServices::Set(installed);
+  EXPECT_TRUE(services.submitted.empty());  // not signed in
+
+  services.signedIn = true;
+  ASSERT_EQ(Mgr()->retryStage(), 1);
+  game.Frames(GStageMgr::kLoadFrames);
+  SetInt("StageStepsCurStage", 5);
+  ProServices::Set(&services);
+  EXPECT_EQ(Mgr()->finishStage(GAME_STAGE_FINISH_FAILED), 1);
+  EXPECT_TRUE(services.submitted.empty());  // a failure scores nothing
+  ASSERT_EQ(Mgr()->retryStage(), 1);
+  game.Frames(GStageMgr::kLoadFrames);
+  SetInt("StageStepsCurStage", 5);
+  EXPECT_EQ(Mgr()->finishStage(GAME_STAGE_FINISH_SUCCESS), 1);
+  ProServices::Set(installed);
+  EXPECT_EQ(services.submitted, (std::vector<std::string>{"board=22"}));  // 10 + 7, then + 5
 }
 
 TEST_F(StageRun, ATimeOutFailsTheTimedStage) {

@@ -3,7 +3,7 @@
 // Only the work is timed: newStage and the frames themselves, not the real time a frame would wait
 // for the next one. Counters: newStage, the frame that loads the map, and the ten other frames.
 //
-//   build-h5a/tests/Classes/Stage/stage_StageLoadBench
+//   build/tests/Classes/Stage/stage_StageLoadBench
 //   BM_StageLoadToRunning      the stage loaded again and again in one game (caches warm)
 //   BM_FirstStageLoad          the first load after a fresh boot (nothing of the map read yet)
 

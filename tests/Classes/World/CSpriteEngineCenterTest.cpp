@@ -396,6 +396,7 @@ TEST_F(EngineCentreTest, ParticleLinePlaysAtTheLineCorner) {
   line->ZOrderInBattleLayer = 7;
   CLineData* missing = AddLine(TYPE_UNBODIED_PARTICLE, JOB_GLOBALPARTICLE, 0, 30, 1);
   missing->Value0 = "none.plist";
+  engine::log::Capture capture;
   Run(31);
   EXPECT_EQ(line->nBornNum, 2);
   EXPECT_EQ(missing->nBornNum, 1);
@@ -406,7 +407,11 @@ TEST_F(EngineCentreTest, ParticleLinePlaysAtTheLineCorner) {
     EXPECT_EQ(system->getPosition().x, 300.0f);  // the corner itself, not the +32 of sprites
     EXPECT_EQ(system->getPosition().y, 200.0f);
     EXPECT_EQ(system->getZOrder(), 7);
+    EXPECT_EQ(system->getParent(), nullptr);  // no battle layer to show on
   }
+  // Without the battle layer the show layer asserts, and the game goes on.
+  EXPECT_TRUE(capture.Has("Assert failed: CSprite#this->pShowLayer == NULL it will run error so return"));
+  EXPECT_TRUE(capture.Has("Classes/Stage/GStage.cpp function:getShowLayer line:169"));
   TSingleton<GStageMgr>::Instance()->m_pCurStage = nullptr;
   engine::FileUtils::getInstance()->reset();
 }

@@ -10,6 +10,7 @@
 #include "Classes/Logic/SpriteEnum.h"
 #include "Classes/Logic/pro/CEntityProperty.h"
 #include "Classes/Logic/pro/CProModule.h"
+#include "Classes/Screens/CNPCDialog.h"
 #include "Classes/Sprite/CSPCEngine.h"
 #include "Classes/World/CSpriteEngineCenter.h"
 #include "Classes/World/CWizard.h"
@@ -62,9 +63,9 @@ TEST_F(WizardTest, LogsEveryCommandWithItsPrefix) {
   ASSERT_EQ(capture.Lines().size(), 2u);
   EXPECT_EQ(capture.Lines()[0].tag, "libtolvane");
   EXPECT_EQ(capture.Lines()[0].priority, engine::log::kInfo);
-  // "[wizard][run command]" in GBK, then the command.
-  EXPECT_EQ(capture.Lines()[0].text, "[巫师][运行命令]kill,spc");
-  EXPECT_EQ(capture.Lines()[1].text, "[巫师][运行命令]");
+  // "[wizard: run command]", then the command.
+  EXPECT_EQ(capture.Lines()[0].text, "【巫师：执行命令】kill,spc");
+  EXPECT_EQ(capture.Lines()[1].text, "【巫师：执行命令】");
 }
 
 TEST_F(WizardTest, HideAndKillActors) {
@@ -91,6 +92,30 @@ TEST_F(WizardTest, HideAndKillActors) {
   TSingleton<CSPCEngine>::Instance()->m_pSpc = nullptr;
   Wizard()->Command(S("kill,spc"));  // no hero: nothing
   EXPECT_EQ(hero->dies, 1);
+}
+
+// The dialog verbs take no argument: one given is ignored; another case of the verb is no verb.
+TEST_F(WizardTest, DialogVerbsIgnoreAnArgument) {
+  CNPCDialog* dialog = TSingleton<CDialogManager>::Instance()->getDialog();
+  CDialogLine skippable(4, 0, S("row"), S(""), S(""), S("npc|A|text"), 1, 0);
+  const vq::DFrame fadeOut = dialog->m_frameFadeOut;
+  dialog->m_frameFadeOut.m_iPeriod = 10;
+  dialog->m_frameFadeOut.stop();
+  dialog->m_pCurLine = &skippable;
+  Wizard()->Command(S("SkipDialog"));
+  EXPECT_FALSE(dialog->m_frameFadeOut.running());
+  Wizard()->Command(S("skipdialog,now"));
+  EXPECT_TRUE(dialog->m_frameFadeOut.running());
+  dialog->m_pCurLine = nullptr;
+
+  dialog->m_frameFadeOut.stop();
+  dialog->m_nDialogID = 7;
+  Wizard()->Command(S("finishdialog,7,8"));
+  EXPECT_TRUE(dialog->m_frameFadeOut.running());
+  EXPECT_TRUE(Progress()->m_DialogModule.hasDialogID(7));
+  dialog->m_nDialogID = 0;
+  dialog->m_frameFadeOut = fadeOut;
+  Progress()->m_DialogModule.clear();
 }
 
 TEST_F(WizardTest, KeyCode) {

@@ -188,6 +188,25 @@ TEST_F(AnimationEffectTest, PoolsTwoNodesPerName) {
   EXPECT_EQ(CSpriteEngineCenter::globaleffect.count(), listedBefore);
 }
 
+// An effect sprite deleted behind the registry's back (the factory's teardown deletes every effect
+// sprite) is forgotten by its node, so the registry's own end deletes nothing twice.
+TEST_F(AnimationEffectTest, ANodeForgetsAnEffectSpriteDeletedElsewhere) {
+  GameEffect effects;
+  AnimationEffectNode* node = effects.playAnimationEffect(nullptr, S("hit"), vq::Vector3(), 1.0f, true, 0);
+  ASSERT_NE(node, nullptr);
+  CGlobalEffectSprite* sprite = node->getEffectSprite();
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_TRUE(CSpriteEngineCenter::globaleffect.contains(sprite));
+  TSingleton<CFactory>::Instance()->del(sprite);
+  EXPECT_EQ(node->getEffectSprite(), nullptr);
+  EXPECT_FALSE(CSpriteEngineCenter::globaleffect.contains(sprite));
+  node->destroy();  // nothing left to delete
+  // The pool's second node has a sprite of its own; the registry's end deletes only that one.
+  AnimationEffectNode* second = effects.playAnimationEffect(nullptr, S("hit"), vq::Vector3(), 1.0f, true, 0);
+  ASSERT_NE(second, node);
+  EXPECT_NE(second->getEffectSprite(), nullptr);
+}
+
 // The effect sprite itself, made directly as the factory would make it.
 class EffectSpriteTest : public ::testing::Test {
  protected:

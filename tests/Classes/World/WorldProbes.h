@@ -1,7 +1,7 @@
 #pragma once
-// Small actors for the engine-centre, effect and script-command tests: the actor classes of the game
-// come later, so these stand in for them. A probe is filed in the factory's sprite map like a real
-// actor, so CFactory::del deletes it.
+// Small actors for the world tests: a probe counts its logic frames, births and deaths and runs a
+// test's hook in its logic frame, which no actor of the game would let a test do. A probe is filed in
+// the factory's sprite map like a real actor, so CFactory::del deletes it.
 
 #include <functional>
 #include <set>
