@@ -80,7 +80,7 @@ void BattleLayer::update(float dt) {
   const int mode = TSingleton<G>::Instance()->getGamePlayingMode();
   if (mode == PLAYING_MODE_DIALOG) {
     // The world stands still while a dialog plays.
-    TSingleton<CDialogManager>::Instance()->getDialog()->update();
+    TSingleton<CDialogManager>::Instance()->getDialog()->update(dt);
     return;
   }
   if (mode != PLAYING_MODE_NORMAL) return;

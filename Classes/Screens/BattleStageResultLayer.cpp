@@ -1,7 +1,5 @@
 #include "Classes/Screens/BattleStageResultLayer.h"
 
-#include <algorithm>
-
 #include "Classes/App/G.h"
 #include "Classes/App/GKCenter.h"
 #include "Classes/App/QZGameState.h"
@@ -32,7 +30,6 @@ const char* const BattleStageResultLayer::kLoseSound = "data/res/sound/sample/sd
 
 namespace {
 
-// Panels are laid out 1080 wide; a wide screen (above 16:9) keeps a 100-pixel margin on a 1280 row.
 const char* const kScoreLabel = "lastScoreLabelBMFont";
 
 void PlaySound(const char* path) {

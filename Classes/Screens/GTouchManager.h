@@ -7,7 +7,7 @@
 
 class GTouchManager : public GLayer {
  public:
-  static const int kTouchPriority = -2;
+  static constexpr int kTouchPriority = -2;
 
   // Stays null.
   static GTouchManager* sme;

@@ -1,18 +1,10 @@
 #include "Classes/Screens/LoadLayer.h"
 
-#include <algorithm>
-
 #include "engine/director/Director.h"
 #include "engine/ui/LayoutReader.h"
 
 LoadLayer* LoadLayer::sme = nullptr;
 const char* const LoadLayer::kLayout = "data/Export/LoadLayer.json";
-
-namespace {
-
-// Panels are laid out 1080 wide; a screen wider than 16:9 keeps a 100-pixel margin on a 1280 row.
-
-}  // namespace
 
 LoadLayer::LoadLayer() {
   sme = this;

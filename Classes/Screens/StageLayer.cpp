@@ -22,7 +22,7 @@ namespace {
 
 typedef gm::TStringBase<char> String;
 
-// Panels are laid out 1080 wide; a screen wider than 16:9 keeps a 100-pixel margin on a 1280 row.
+// The back button's touch area, whatever its picture.
 const float kBackWidth = 120.0f;
 const float kBackHeight = 60.0f;
 

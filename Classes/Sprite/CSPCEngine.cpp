@@ -6,6 +6,7 @@
 #include "Classes/Logic/pro/ProServices.h"
 #include "Classes/Screens/BattleLayer.h"
 #include "Classes/Screens/BattleUILayer.h"
+#include "Classes/Sprite/CCharacterSprite.h"
 #include "Classes/Sprite/CSprite.h"
 #include "Classes/World/CFactory.h"
 #include "Classes/World/CLineData.h"
@@ -143,7 +144,12 @@ void CSPCEngine::_forgetEndedTrackSkills() {
 }
 
 void CSPCEngine::clear() {
-  if (m_pSpc) m_pSpc->_clearSpriteBufferList();
+  // The hero lets go of what it carries and drops its buffers.
+  if (CCharacterSprite* character = dynamic_cast<CCharacterSprite*>(m_pSpc)) {
+    character->clear();
+  } else if (m_pSpc) {
+    m_pSpc->_clearSpriteBufferList();
+  }
   m_nets.clear();
   m_vMoveTarget = vq::Vector3(0.0f, 0.0f, 0.0f);
   // Each tracking skill ends here, once, and leaves the list; the skill-effect engine's clear that
@@ -228,9 +234,8 @@ void CSPCEngine::touchDownSkill(int skillId) {
     _heal();
     return;
   }
-  // The hero's own skill hook, which queues a skill while the hero is busy, takes this over once
-  // the hero class is there.
-  activeSkill(index);
+  // The hero's own skill hook plays it, or queues it while the hero is busy.
+  if (CCharacterSprite* character = dynamic_cast<CCharacterSprite*>(m_pSpc)) character->on_skill(index);
 }
 
 void CSPCEngine::_heal() {

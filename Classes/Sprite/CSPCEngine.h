@@ -58,8 +58,8 @@ class CSPCEngine final : public TSingleton<CSPCEngine> {
   // A new life: one life spent, not failed, full player stats, cool-down totals reset (elapsed
   // times kept), createSPC().
   void OnReBorn();
-  // Map change: the hero's buffers, the nets, the tap target, and the tracking skills ended and
-  // forgotten.
+  // Map change: the hero's carried object and buffers, the nets, the tap target, and the tracking
+  // skills ended and forgotten.
   void clear();
   // One battle frame: the cool-downs, the tracking skills moved to the hero, the hero's logic frame,
   // then the nets' frame, which keeps their sites, held fish and models around the hero.
@@ -76,7 +76,8 @@ class CSPCEngine final : public TSingleton<CSPCEngine> {
   int OnMonterDie(CSprite* monster);
   // A tap's map point becomes the pending move target, mirrored through the hero while it is inked.
   void OnMoveToMapPoint(vq::Vector3 point);
-  // A skill button: the skill when its slot is ready; 608 heals from the item stock.
+  // A skill button: when its slot is ready, the hero's skill hook (which queues it while the hero
+  // is busy); 608 heals from the item stock.
   void touchDownSkill(int skillId);
   void touchDownAttack(int);
   // Plays the skill of slot index on the hero and restarts the slot.

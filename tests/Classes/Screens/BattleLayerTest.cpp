@@ -16,7 +16,10 @@
 #include "Classes/Stage/GStageMgr.h"
 #include "Classes/World/CFactory.h"
 #include "Classes/World/CMapEngine.h"
+#include "Classes/World/CSpriteBuffer.h"
 #include "Classes/World/CSpriteEngineCenter.h"
+#include "Ombrix/ombrix2d/gmOmbrix.h"
+#include "Ombrix/ombrix2d/gmSkill.h"
 #include "core/gmGameEvent.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/director/Director.h"
@@ -50,8 +53,10 @@ class TraceCentre : public CSpriteEngineCenter {
   void update(float) override {
     if (g_trace) g_trace->push_back("centre");
     cameraSeen = BattleLayer::sme->m_vCameraPos;
+    effectsSeen = TSingleton<CSpriteBufferEngine>::Instance()->m_lstPlaying.count();
   }
   vq::Vector3 cameraSeen;
+  int effectsSeen = -1;
 };
 
 class BattleLayerTest : public ::testing::Test {
@@ -236,15 +241,33 @@ TEST_F(BattleLayerTest, ParallaxWithoutBackgroundDoesNothing) {
   ExpectCamera(0.0f, 0.0f);  // the map went with the reset: nothing to scroll
 }
 
-TEST_F(BattleLayerTest, StepRunsHeroThenCentreThenCamera) {
+TEST_F(BattleLayerTest, StepRunsHeroThenCentreThenSkillEffectsThenCamera) {
   TraceCentre centre;
   CSpriteEngineCenter::m_psme = &centre;
   UseHero(1500.0f, 700.0f);
+  // An effect made from a skill name alone is done at its first step.
+  auto* glow = new vq::CSkillTpl("glow");
+  auto* node = new vq::CSkillNodeTpl();
+  node->m_skillName = "glow";
+  node->m_iEnd = 300;
+  node->m_modelFile = "data/res/world2d/2dmodel/none.2dm";
+  glow->addElement(node);
+  vq::CSkillTplMgr::Instance()->m_skills["glow"] = glow;
+  CSpriteBufferEngine* effects = TSingleton<CSpriteBufferEngine>::Instance();
+  ASSERT_EQ(effects->PlaySkill(battle, &hero, "glow", false), 1);
+
   battle->update(G::kLogicStep);
   EXPECT_EQ(trace, (std::vector<std::string>{"hero", "centre"}));
-  // The camera moves after the centre has run.
+  // The skill effects step after the centre, and the camera moves after both.
+  EXPECT_EQ(centre.effectsSeen, 1);
+  EXPECT_EQ(effects->m_lstPlaying.count(), 0);
   EXPECT_FLOAT_EQ(centre.cameraSeen.x, 0.0f);
   ExpectCamera(1500.0f - kW / 2, 700.0f - kH / 2);
+
+  effects->clear();
+  vq::COmbrix::Instance()->m_skillMgr.destroy();
+  vq::CSkillTplMgr::Instance()->m_skills.erase("glow");
+  delete glow;
 }
 
 TEST_F(BattleLayerTest, FailedHeroFinishesTheStageOnceItsDyingIsOver) {

@@ -15,6 +15,7 @@
 #include "Classes/Logic/pro/CEntityProperty.h"
 #include "Classes/Logic/pro/CProModule.h"
 #include "Classes/Screens/BattleLayer.h"
+#include "Classes/Sprite/CCharacterSpriteFixture.h"
 #include "Classes/Sprite/CSPCEngine.h"
 #include "Classes/World/CFactory.h"
 #include "Classes/World/CSpriteBuffer.h"
@@ -372,7 +373,7 @@ TEST_F(CSPCEngineTest, HealItemGivesBackAShareOfTheHitPoints) {
   EXPECT_EQ(Player().m_nCurHP, 500);
 }
 
-TEST_F(CSPCEngineTest, SkillButtonPlaysTheSkillAndRestartsItsSlot) {
+TEST_F(CSPCEngineTest, ActiveSkillPlaysTheSkillAndRestartsItsSlot) {
   auto* audio = new engine::RecordingAudioBackend();
   engine::SimpleAudio::getInstance()->setBackend(std::unique_ptr<engine::AudioBackend>(audio));
   gm::Audio::Instance()->Initialize();
@@ -385,12 +386,8 @@ TEST_F(CSPCEngineTest, SkillButtonPlaysTheSkillAndRestartsItsSlot) {
   UseHero(320.0f, 128.0f);
   SkillColdDown* slot = Heroes()->m_arrColdDown[1];
 
-  slot->m_fElapsed = 100.0f;  // not ready
-  Heroes()->touchDownSkill(602);
-  EXPECT_TRUE(Effects(*audio).empty());
-
-  slot->m_fElapsed = 3000.0f;
-  Heroes()->touchDownSkill(602);
+  slot->m_fElapsed = 100.0f;
+  Heroes()->activeSkill(1);
   EXPECT_FLOAT_EQ(slot->m_fElapsed, 0.0f);
   EXPECT_FLOAT_EQ(Heroes()->m_vLastSkillPos.x, 320.0f);
   EXPECT_FLOAT_EQ(Heroes()->m_vMoveTarget.y, 128.0f);
@@ -401,8 +398,9 @@ TEST_F(CSPCEngineTest, SkillButtonPlaysTheSkillAndRestartsItsSlot) {
 
   // A slot without an entry or template does nothing.
   Heroes()->m_arrColdDown[4]->m_fElapsed = 3000.0f;
-  Heroes()->touchDownSkill(605);
+  Heroes()->activeSkill(4);
   EXPECT_FLOAT_EQ(Heroes()->m_arrColdDown[4]->m_fElapsed, 3000.0f);
+  EXPECT_EQ(Effects(*audio).size(), 1u);
 }
 
 TEST_F(CSPCEngineTest, ClearEndsEachTrackingSkillOnceAndForgetsIt) {
@@ -454,6 +452,41 @@ TEST_F(CSPCEngineTest, TrackingSkillsFollowTheHero) {
   ASSERT_EQ(Heroes()->m_arrTrackSkills.count(), 1);
   EXPECT_FLOAT_EQ(Heroes()->m_arrTrackSkills[0]->m_skillPos.x, 640.0f);
   EXPECT_FLOAT_EQ(Heroes()->m_arrTrackSkills[0]->m_skillPos.y, 64.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine with the game's own hero on the hero tests' stage.
+class HeroEngineOnStage : public herotest::HeroStage {};
+
+TEST_F(HeroEngineOnStage, TheSkillButtonGoesThroughTheHerosSkillHook) {
+  SkillColdDown* slot = Engine()->m_arrColdDown[1];
+  // Not ready: the hero is not asked.
+  slot->m_fElapsed = 100.0f;
+  Engine()->touchDownSkill(602);
+  EXPECT_EQ(hero->m_nStatus, STATUS_STAND);
+
+  // Ready on a hero at rest: the hero takes up the skill.
+  slot->m_fElapsed = slot->m_fTotal;
+  Engine()->touchDownSkill(602);
+  EXPECT_EQ(hero->m_nStatus, STATUS_SKILL);
+  EXPECT_TRUE(hero->m_frameCoolDown.running());
+
+  // A busy hero keeps the skill for later: slot 2 is skill 603.
+  hero->set_status(STATUS_ATTACK);
+  Engine()->m_arrColdDown[2]->m_fElapsed = Engine()->m_arrColdDown[2]->m_fTotal;
+  Engine()->touchDownSkill(603);
+  EXPECT_EQ(hero->m_nStatus, STATUS_ATTACK);
+  EXPECT_EQ(hero->m_nQueuedAction, 2);
+}
+
+TEST_F(HeroEngineOnStage, ClearLetsGoOfTheCarriedObject) {
+  herotest::Attacker carried(TYPE_NPC, SIDE_OTHER);
+  hero->m_pCarrySprite = &carried;
+  Engine()->clear();
+  EXPECT_EQ(hero->m_pCarrySprite, nullptr);
 }
 
 }  // namespace
