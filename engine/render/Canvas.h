@@ -35,6 +35,10 @@ class Canvas {
   // Indexed triangles; a null texture draws flat colour. Index count a multiple of 3.
   virtual void drawTriangles(const Texture2D* texture, const CanvasVertex* vertices, int vertexCount,
                              const int* indices, int indexCount, BlendMode blend) = 0;
+  // Why SDL would refuse the whole list (an index count that is not whole triangles, a texel
+  // outside the texture, an index past the vertices), else null. The null canvas refuses the same.
+  static const char* refusalOf(const Texture2D* texture, const CanvasVertex* vertices, int vertexCount,
+                               const int* indices, int indexCount);
   // A quad given as bottom-left, bottom-right, top-left, top-right: two triangles.
   void drawQuad(const Texture2D* texture, const CanvasVertex quad[4], BlendMode blend);
 

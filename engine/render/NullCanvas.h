@@ -1,6 +1,7 @@
 #pragma once
 // A canvas without pixels for tests and benchmarks: it counts draw calls and can keep a display
-// list of what a frame drew.
+// list of what a frame drew. A list the SDL canvas would refuse is neither counted nor kept, and
+// the first such refusal is logged.
 
 #include <vector>
 
@@ -35,6 +36,7 @@ class NullCanvas : public Canvas {
   int m_height;
   bool m_recording = false;
   int m_frames = 0;
+  bool m_refusalLogged = false;  // a refused draw is logged once per canvas
   std::vector<DrawItem> m_list;
 };
 

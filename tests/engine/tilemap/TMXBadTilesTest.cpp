@@ -8,6 +8,7 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/log/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/NullCanvas.h"
 #include "engine/render/SdlCanvas.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
@@ -99,6 +100,15 @@ TEST_F(TMXBadTilesTest, ACellPastThePictureIsSkippedAndTheRestOfItsLayerDraws) {
   ASSERT_TRUE(canvas->readPixels(frame));
   EXPECT_EQ(0x00C800FFu, frame.getPixelRGBA(2 * 16 + 8, 8));
   EXPECT_EQ(0, CountStarting(cap, "SdlCanvas:"));
+
+  // Headless, the same layer is one list of the three good cells, two triangles each.
+  NullCanvas headless(64, 16);
+  headless.beginFrame(Color4B(0, 0, 0, 255));
+  map->visit(&headless, AffineTransform::identity());
+  headless.endFrame();
+  EXPECT_EQ(1, headless.getDrawCallsLastFrame());
+  EXPECT_EQ(3 * 2, headless.getTrianglesLastFrame());
+  EXPECT_EQ(0, CountStarting(cap, "NullCanvas:"));
 }
 
 TEST_F(TMXBadTilesTest, AGidPastEveryTileSetIsReportedOncePerMap) {
@@ -128,22 +138,42 @@ TEST_F(TMXBadTilesTest, AMissingTileSetPictureIsReportedOncePerMap) {
   }
 }
 
+// What SDL refuses, both canvases refuse: nothing of the list is drawn or counted, and the first
+// refusal is said once.
 TEST_F(TMXBadTilesTest, TheCanvasSaysOnceThatADrawWasRefused) {
-  std::unique_ptr<SdlCanvas> canvas = SdlCanvas::createOffscreen(8, 8);
-  ASSERT_TRUE(canvas);
   Texture2D* texture = Texture2D::createWithPixels(2, 2, std::vector<uint8_t>(16, 255));
   ASSERT_TRUE(texture);
+  const Color4B white(255, 255, 255, 255);
   // A texel past the picture: SDL refuses the whole list.
-  const CanvasVertex v[3] = {{{0, 0}, {0, 0}, Color4B(255, 255, 255, 255)},
-                             {{8, 0}, {2, 0}, Color4B(255, 255, 255, 255)},
-                             {{0, 8}, {0, 1}, Color4B(255, 255, 255, 255)}};
+  const CanvasVertex past[3] = {{{0, 0}, {0, 0}, white}, {{8, 0}, {2, 0}, white}, {{0, 8}, {0, 1}, white}};
+  const CanvasVertex good[3] = {{{0, 0}, {0, 0}, white}, {{8, 0}, {1, 0}, white}, {{0, 8}, {0, 1}, white}};
   const int indices[3] = {0, 1, 2};
-  log::Capture cap;
-  canvas->beginFrame(Color4B(0, 0, 0, 255));
-  canvas->drawTriangles(texture, v, 3, indices, 3, BlendMode::kNormal);
-  canvas->drawTriangles(texture, v, 3, indices, 3, BlendMode::kNormal);
-  canvas->endFrame();
-  EXPECT_EQ(1, CountStarting(cap, "SdlCanvas: a draw of 1 triangles was refused: "));
-  EXPECT_EQ(1u, cap.Lines().size());
-  EXPECT_EQ(0, canvas->getDrawCallsLastFrame());
+  const int beyond[3] = {0, 1, 3};
+
+  std::unique_ptr<SdlCanvas> sdl = SdlCanvas::createOffscreen(8, 8);
+  ASSERT_TRUE(sdl);
+  NullCanvas headless(8, 8);
+  struct Case {
+    Canvas* canvas;
+    const char* prefix;
+  } cases[] = {{sdl.get(), "SdlCanvas: a draw of 1 triangles was refused: "},
+               {&headless, "NullCanvas: a draw of 1 triangles was refused: "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    log::Capture cap;
+    c.canvas->beginFrame(Color4B(0, 0, 0, 255));
+    c.canvas->drawTriangles(texture, past, 3, indices, 3, BlendMode::kNormal);
+    c.canvas->drawTriangles(texture, past, 3, indices, 3, BlendMode::kNormal);
+    c.canvas->drawTriangles(texture, good, 3, beyond, 3, BlendMode::kNormal);
+    c.canvas->drawTriangles(nullptr, past, 3, indices, 3, BlendMode::kNormal);  // flat colour: no texels
+    c.canvas->endFrame();
+    EXPECT_EQ(1, CountStarting(cap, c.prefix));
+    EXPECT_EQ(1u, cap.Lines().size());
+    EXPECT_EQ(1, c.canvas->getDrawCallsLastFrame());
+  }
+  EXPECT_EQ(std::string("a texel outside the texture"), Canvas::refusalOf(texture, past, 3, indices, 3));
+  EXPECT_EQ(std::string("an index past the vertices"), Canvas::refusalOf(texture, good, 3, beyond, 3));
+  EXPECT_EQ(std::string("an index count that is not whole triangles"),
+            Canvas::refusalOf(texture, good, 3, indices, 2));
+  EXPECT_EQ(nullptr, Canvas::refusalOf(texture, good, 3, indices, 3));
 }
