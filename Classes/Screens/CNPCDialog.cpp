@@ -317,8 +317,9 @@ CDialogLine::ContextNode* CNPCDialog::GetLineContextNode() const {
 void CNPCDialog::on_dialog_touch() {
   NPCDialogLayer* screen = Screen();
   if (!screen) return;
-  // Answer-gated lines that do not match are passed over in this loop, not by calling again, so a
-  // long script cannot run the stack out.
+  // Answer-gated lines that do not match, script lines and model lines that end on "runnextline"
+  // go on to the next line in this loop, not by calling again, so a long script cannot run the
+  // stack out.
   for (;;) {
     m_frameTouch.start();
     if (!m_pCurLine || m_nContextIndex >= m_pCurLine->getCount()) {
@@ -382,7 +383,7 @@ void CNPCDialog::on_dialog_touch() {
         SetLabel(screen->m_pNpcLabel, question, String::Format(" %s:\n", name.c_str()), 30);
         screen->setNpcPanelVisiable(true);
       } else if (command == "addchild") {
-        _runModelCommands(text);
+        if (_runModelCommands(text)) continue;
       }
     }
     return;
@@ -399,7 +400,7 @@ void CNPCDialog::_runScriptCommands(const String& text) {
   for (int i = 0; i < commands.count(); ++i) TSingleton<CWizard>::Instance()->Command(commands[i]);
 }
 
-void CNPCDialog::_runModelCommands(const String& text) {
+bool CNPCDialog::_runModelCommands(const String& text) {
   const StringArray commands = Split(text, ":");
   if (commands.count() > 0) {
     const StringArray fields = Split(commands[0], ",");
@@ -418,7 +419,7 @@ void CNPCDialog::_runModelCommands(const String& text) {
     // "[wizard: run command]", in UTF-8 like the rest of our log.
     LOGI("【巫师：执行命令】%s", command.c_str());
     NPCDialogLayer* screen = Screen();
-    if (!screen) return;
+    if (!screen) return false;
     if (command.beginsWith("addmodel")) {
       screen->addChildByDialogCommand(command);
     } else if (command.beginsWith("delmodel")) {
@@ -426,9 +427,12 @@ void CNPCDialog::_runModelCommands(const String& text) {
     } else if (command.beginsWith("setmodel")) {
       screen->setChildByDialogCommand(command);
     } else if (command.beginsWith("runnextline")) {
+      // Last of the line: nothing of this line is left to run, so the caller's loop goes on.
+      if (i == commands.count() - 1) return true;
       on_dialog_touch();
     }
   }
+  return false;
 }
 
 void CNPCDialog::updateSPCDialogData(String name, String text) {

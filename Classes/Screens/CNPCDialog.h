@@ -132,7 +132,9 @@ class CNPCDialog : public vq::NameBuffer {
 
  private:
   void _runScriptCommands(const String& text);
-  void _runModelCommands(const String& text);
+  // The "addchild" sub-commands in order; true when the last one is "runnextline", which the
+  // caller then carries out itself.
+  bool _runModelCommands(const String& text);
   // Shows Yes and No and waits for one.
   void _ask();
 };

@@ -30,7 +30,6 @@ const char* const MainLayer::kPressSound = "data/res/sound/sample/menu_press.mp3
 
 namespace {
 
-// Panels are laid out 1080 wide; a wide screen (above 16:9) keeps a 100-pixel margin on a 1280 row.
 // The built-in recommendation slots that hold a game.
 const int kFirstTuiJianSlot = 1;
 const int kLastTuiJianSlot = 49;

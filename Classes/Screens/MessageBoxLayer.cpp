@@ -22,7 +22,6 @@ const char* const MessageBoxLayer::kPressSound = "data/res/sound/sample/menu_pre
 
 namespace {
 
-// Panels are laid out 1080 wide; a wide screen (above 16:9) keeps a 100-pixel margin on a 1280 row.
 // The rating prompt's time, which no box uses.
 const float kPromptTime = -1.0f;
 const char* const kRatedKey = "GoPingFenDone";

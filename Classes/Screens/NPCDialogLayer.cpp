@@ -1,7 +1,7 @@
 #include "Classes/Screens/NPCDialogLayer.h"
 
-#include "Classes/App/G.h"
 #include "Classes/App/GScene.h"
+#include "Classes/App/QZGameState.h"
 #include "Classes/App/QZGameWorld.h"
 #include "Classes/Screens/CNPCDialog.h"
 #include "Ombrix/ombrix2d/gmModel2d.h"
@@ -211,8 +211,15 @@ void NPCDialogLayer::clear() {
     if (label) label->setString(std::string());
 }
 
-void NPCDialogLayer::_applyModelFields(engine::Node* node, const StringArray& fields) {
-  vq::CCModel2d* model = dynamic_cast<vq::CCModel2d*>(node);
+vq::CCModel2d* NPCDialogLayer::_getModelByTag(int tag) const {
+  for (engine::Node* child : getChildren()) {
+    if (child->getTag() != tag) continue;
+    if (auto* model = dynamic_cast<vq::CCModel2d*>(child)) return model;
+  }
+  return nullptr;
+}
+
+void NPCDialogLayer::_applyModelFields(vq::CCModel2d* model, const StringArray& fields) {
   if (!model) return;
   model->setPosition(m_visibleOrigin.x + m_visibleSize.width / 2,
                      m_visibleOrigin.y + m_visibleSize.height / 2);
@@ -243,13 +250,15 @@ void NPCDialogLayer::addChildByDialogCommand(String command) {
 void NPCDialogLayer::delChildByDialogCommand(String command) {
   const StringArray fields = gm::StringParas::ParasLinkDataParam(command, String(","));
   if (fields.count() < 4) return;
-  if (engine::Node* child = getChildByTag(gm::StringParas::String2Int32(fields[3]))) removeChild(child);
+  // Only a model goes: the screen's own backs and labels share the default tag, and it keeps
+  // pointers to them.
+  if (vq::CCModel2d* model = _getModelByTag(gm::StringParas::String2Int32(fields[3]))) removeChild(model);
 }
 
 void NPCDialogLayer::setChildByDialogCommand(String command) {
   const StringArray fields = gm::StringParas::ParasLinkDataParam(command, String(","));
   if (fields.count() < 10) return;
-  _applyModelFields(getChildByTag(gm::StringParas::String2Int32(fields[3])), fields);
+  _applyModelFields(_getModelByTag(gm::StringParas::String2Int32(fields[3])), fields);
 }
 
 void NPCDialogLayer::menuBackgroundCallback(engine::Ref*) {
@@ -264,6 +273,6 @@ void NPCDialogLayer::menuSelectCallback(engine::Ref* sender) {
 }
 
 void NPCDialogLayer::menuCloseCallback(engine::Ref*) {
-  gm::GameState::SetCurrentState(GAME_STATE_RUNNING);
+  gm::GameState::SetCurrentState(EGS_Main);
   TSingleton<gm::GameEventSystem>::Instance()->PostEvent(QZ_BATTLE_MENU_BACK);
 }

@@ -10,7 +10,8 @@ class MenuItemImage;
 }
 namespace vq {
 class CCMenuItemTextBtn;
-}
+class CCModel2d;
+}  // namespace vq
 
 // One portrait sprite; the screen never places it.
 class CHeadModel {
@@ -58,9 +59,9 @@ class NPCDialogLayer : public GLayer {
 
   // "addmodel": a model of "data/res/world2d/2dmodel/" at the centre, z 6, tagged.
   void addChildByDialogCommand(String command);
-  // "delmodel": removes one child of the tag.
+  // "delmodel": removes one model of the tag.
   void delChildByDialogCommand(String command);
-  // "setmodel": new looks, action and opacity for the tagged model, re-centred.
+  // "setmodel": new looks, action and opacity for the first model of the tag, re-centred.
   void setChildByDialogCommand(String command);
 
   void menuBackgroundCallback(engine::Ref* sender);
@@ -86,6 +87,8 @@ class NPCDialogLayer : public GLayer {
 
  private:
   void _setHolderVisible(CHeadModel* holder, bool visible);
-  // The model's looks, action (once), opacity, re-centred.
-  void _applyModelFields(engine::Node* model, const gm::TArray<String, true, true, 8>& fields);
+  // The first 2D model among the children with that tag, or null.
+  vq::CCModel2d* _getModelByTag(int tag) const;
+  // The model's looks, action (once), opacity, re-centred; nothing for null.
+  void _applyModelFields(vq::CCModel2d* model, const gm::TArray<String, true, true, 8>& fields);
 };

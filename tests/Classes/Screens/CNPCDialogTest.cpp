@@ -11,6 +11,7 @@
 #include "Classes/Logic/pro/CProModule.h"
 #include "Classes/Screens/CNPCDialog.h"
 #include "Classes/Screens/NPCDialogLayer.h"
+#include "Classes/Stage/GStageMgr.h"
 #include "Classes/World/CLineData.h"
 #include "Classes/World/CSpriteEngineCenter.h"
 #include "Ombrix/ombrix2d/ui/gmMenuItemTextBtn.h"
@@ -144,8 +145,9 @@ class DialogSteps : public ::testing::Test {
  protected:
   void SetUp() override {
     FreshEngine();
-    std::string longScript;
+    std::string longScript, longModelRun;
     for (int i = 0; i < 50000; ++i) longScript += "npc|A|@1x#";
+    for (int i = 0; i < 50000; ++i) longModelRun += "addchild||runnextline#";
     game.WritePackage("pack0/dialog/.xml",
                       "<XML_STORY>"
                       "<R ID=\"3\" Value=\"npc|A|one#addchild||addmodel,0,60,1,x,y,z,0,0,255#npc|A|two\"/>"
@@ -158,6 +160,9 @@ class DialogSteps : public ::testing::Test {
                           "<R ID=\"8\" Value=\"addchild||addmodel,0,999999,1\"/>"
                           "<R ID=\"9\" Value=\"selectbox|Q||\"/>"
                           "<R ID=\"10\" Type=\"whisper\" Value=\"selectbox|Q||\"/>"
+                          "<R ID=\"11\" Value=\"" +
+                          longModelRun +
+                          "npc|A|end\"/>"
                           "</XML_STORY>");
     screen = NPCDialogLayer::create();
     ASSERT_NE(screen, nullptr);
@@ -227,10 +232,13 @@ TEST_F(DialogSteps, EmptyQuestionStillAsks) {
   }
 }
 
-TEST_F(DialogSteps, LongRunOfSkippedLines) {
-  Play(7);
-  Step(5);
-  EXPECT_EQ(Dialog()->m_nContextIndex, 50000);
+TEST_F(DialogSteps, LongRunsOfLinesThatGoOnByThemselves) {
+  for (int id : {7, 11}) {
+    FreshEngine();
+    Play(id);
+    Step(5);
+    EXPECT_EQ(Dialog()->m_nContextIndex, 50000) << id;
+  }
 }
 
 // Our pack's dialog 2, played from a spawn line of the battle.
@@ -267,6 +275,7 @@ class PackDialog : public ::testing::Test {
   }
   // A finger on the full-screen button.
   void Tap() { EXPECT_TRUE(game.TapCentreOf(screen->m_pTouchButton)); }
+  static bool InDialog() { return TSingleton<G>::Instance()->getGamePlayingMode() == PLAYING_MODE_DIALOG; }
   std::string Npc() const { return screen->m_pNpcLabel->getString(); }
   bool Has(const std::string& text, const char* en, const char* ch) const {
     return text.find(english ? en : ch) != std::string::npos;
@@ -332,6 +341,19 @@ TEST_F(PackDialog, EachAnswerItsBranchThenFinishedOnce) {
     EXPECT_EQ(TSingleton<G>::Instance()->getGamePlayingMode(), PLAYING_MODE_NORMAL);
   }
   EXPECT_EQ(Progress()->m_DialogModule.getCount(), 1);
+  // Played once more past the spawn line's check, its finish command adds nothing.
+  ASSERT_TRUE(Dialog()->LoadDialog(2, CNPCDialog::CONTEXT_MAP));
+  TSingleton<G>::Instance()->SetGamePlayingMode(PLAYING_MODE_DIALOG);
+  for (int i = 0; i < 10 && InDialog(); ++i) {
+    Step(15);
+    if (Dialog()->m_bWaitSelect)
+      game.TapCentreOf(screen->m_pYesButton);
+    else
+      Tap();
+  }
+  Step(5);
+  EXPECT_FALSE(InDialog());
+  EXPECT_EQ(Progress()->m_DialogModule.getCount(), 1);
   ASSERT_NE(Progress()->SaveSPCData(0), 0);
   Progress()->m_DialogModule.clear();
   Progress()->LoadSPCData(0, false);
@@ -346,7 +368,7 @@ TEST_F(PackDialog, ClearedWhileAskingDoesNotHoldTheNext) {
     Tap();
   }
   ASSERT_TRUE(Dialog()->m_bWaitSelect);
-  Dialog()->clear();  // the map clear
+  TSingleton<GStageMgr>::Instance()->clearMapData();
   Step(20);
   Spawn();
   ASSERT_EQ(TSingleton<G>::Instance()->getGamePlayingMode(), PLAYING_MODE_DIALOG);

@@ -111,4 +111,28 @@ TEST_F(DialogScreen, ModelCommands) {
   EXPECT_EQ(Models(7), 0);
 }
 
+TEST_F(DialogScreen, ModelCommandsLeaveTheScreensOwnWidgetsAlone) {
+  // The backs, labels and menus carry the default tag; a script naming it reaches only its models.
+  const int kDefaultTag = engine::Node::kInvalidTag;
+  const size_t widgets = screen->getChildrenCount();
+  screen->delChildByDialogCommand(String("delmodel,0,0,-1"));
+  screen->setChildByDialogCommand(String("setmodel,0,0,-1,,,stand,0,0,0"));
+  EXPECT_EQ(screen->getChildrenCount(), widgets);
+  EXPECT_EQ(screen->m_pBackground->getParent(), screen);
+  EXPECT_EQ(screen->m_pBackground->getOpacity(), 255);
+
+  screen->addChildByDialogCommand(String("addmodel,0,0,-1,objects/goal.2dm,,stand,0,0,255"));
+  ASSERT_EQ(screen->getChildrenCount(), widgets + 1);
+  vq::CCModel2d* model = nullptr;
+  for (engine::Node* child : screen->getChildren())
+    if (auto* m = dynamic_cast<vq::CCModel2d*>(child)) model = m;
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->getTag(), kDefaultTag);
+  screen->setChildByDialogCommand(String("setmodel,0,0,-1,,,stand,0,0,40"));
+  EXPECT_EQ(PartOpacity(model), 40);
+  screen->delChildByDialogCommand(String("delmodel,0,0,-1"));
+  EXPECT_EQ(screen->getChildrenCount(), widgets);
+  EXPECT_EQ(screen->m_pBackground->getParent(), screen);
+}
+
 }  // namespace

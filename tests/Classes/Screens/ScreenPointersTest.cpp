@@ -9,6 +9,7 @@
 #include "Classes/Screens/DramaLayer.h"
 #include "Classes/Screens/HRocker.h"
 #include "Classes/Screens/HelpLayer.h"
+#include "Classes/Screens/NPCDialogLayer.h"
 #include "engine/base/AutoreleasePool.h"
 #include "support/GameHarness.h"
 
@@ -30,7 +31,7 @@ class ScreenPointers : public ::testing::Test {
   testsupport::GameHarness game;
 };
 
-typedef ::testing::Types<AboutLayer, HelpLayer, BattleMaskLayer, DramaLayer, HRocker> Screens;
+typedef ::testing::Types<AboutLayer, HelpLayer, BattleMaskLayer, DramaLayer, NPCDialogLayer, HRocker> Screens;
 TYPED_TEST_SUITE(ScreenPointers, Screens);
 
 TYPED_TEST(ScreenPointers, SmeIsTheNewestAndNeverOutlivesIt) {
