@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "Classes/Logic/Template.h"
 #include "Classes/Logic/pro/CEntityProperty.h"
@@ -12,12 +13,15 @@
 #include "Classes/Sprite/GSeed.h"
 #include "Classes/World/CFactory.h"
 #include "Classes/World/CMapEngine.h"
+#include "Classes/World/CSpriteRoute.h"
+#include "core/gmAudio.h"
 
 namespace {
 
 const float kPushDown = -100.0f;  // on top of gravity, so walkers stay on the ground
 const float kOutsideBelow = 64.0f;
 const float kPi = 3.14159265358979f;
+const char* const kStrikeSound = "data/res/sound/sample/ShuiCiAttack.mp3";
 
 }  // namespace
 
@@ -40,8 +44,13 @@ CMonsterPombleDaTou::CMonsterPombleDaTou(long long id, int kind, int subkind, in
 CMonsterPombleDaTou::~CMonsterPombleDaTou() {}
 
 int CMonsterPombleDaTou::on_born(int a, int b, float x, float y) {
-  // No walker walks a route, so the route's wall flags are left alone.
-  return CMonsterPombleSpriteBasic::on_born(a, b, x, y);
+  CMonsterPombleSpriteBasic::on_born(a, b, x, y);
+  // A route's walls count, its tiles do not (no walker walks a route as yet).
+  if (m_pRoute) {
+    m_pRoute->m_bLookAhead = 1;
+    m_pRoute->m_bTileTest = 0;
+  }
+  return 1;
 }
 
 int CMonsterPombleDaTou::logic_frame() {
@@ -113,6 +122,26 @@ int CMonsterPombleDaTou::MeetShoot() {
   const float vy = 4.0f * uy / len;
   const b2Vec2 v(vx * std::cos(a) - vy * std::sin(a), vx * std::sin(a) + vy * std::cos(a));
   bullet->fireTarget(m_vPos.x + 10.0f * f, m_vPos.y + 30.0f, m_pAttackTarget, v);
+  return 1;
+}
+
+int CMonsterPombleDaTou::on_attack() {
+  if (!CMonsterPombleSpriteBasic::on_attack()) return 0;
+  gm::Audio::Instance()->PlayAudioSound(kStrikeSound, false);
+  CTemplateOgre* tpl = getTemplate();
+  if (!tpl) return 1;
+  const float range = static_cast<float>(tpl->mPAttackRange);
+  // The hero, and what its nets hold of a side other than this walker's and the enemy's: every one
+  // of them within reach at once.
+  std::vector<CSprite*> targets = CFactory::ms_localSpriteGather.ofType(TYPE_SPC);
+  for (CSprite* held : TSingleton<CSPCEngine>::Instance()->m_nets.m_arrCatched) {
+    if (held && held->m_nType == TYPE_OGRE && held->m_nCamp != m_nCamp && held->m_nCamp != SIDE_ENEMY)
+      targets.push_back(held);
+  }
+  for (CSprite* target : CFactory::ms_localSpriteGather.filedInKeyOrder(targets)) {
+    if (target == this || _distanceTo(target->m_vPos) > range) continue;
+    MonsterStates::Strike(*this, *target);
+  }
   return 1;
 }
 

@@ -22,6 +22,9 @@ class CMonsterPombleDaTou : public CMonsterPombleSpriteBasic {
   int on_b2begincontact(Contact contact) override;
   int on_b2endcontact(Contact contact) override;
   int on_born(int a, int b, float x, float y) override;
+  // A strike on the hero and what the nets hold of a third side within "mPAttackRange"; a
+  // protection takes the strike instead (nothing calls it as yet).
+  int on_attack() override;
   int on_ai_move_b2world() override;
   // Boss 81's speed falls with its shot timer.
   int on_ai_move_b2world_pombledir() override;

@@ -387,7 +387,7 @@ int CMonsterPombleSpriteBasic::on_ai_move_grid() {
       m_pModel->change_looks("move");
     }
   }
-  m_frameMove.start();
+  // The step itself starts in the next frame, from the kept way.
   return 1;
 }
 

@@ -299,8 +299,8 @@ int CMonsterSpriteBasic::_checkConeAttack(float range, float minCos, bool ownCam
   const float outLength = Length(out.x, out.y, out.z);
   if (outLength <= 0.0f) return 0;
   for (CSprite* s : CFactory::ms_localSpriteGather.ofType(TYPE_OGRE)) {
-    if (s == this || s->m_nType != TYPE_OGRE || s->m_nCamp == SIDE_OTHER) continue;
-    if (ownCamp ? s->m_nCamp == m_nCamp : s->m_nCamp == SIDE_HERO) continue;
+    if (s == this || s->m_nType != TYPE_OGRE) continue;
+    if (ownCamp ? s->m_nCamp == m_nCamp : s->m_nCamp == SIDE_HERO || s->m_nCamp == SIDE_OTHER) continue;
     const float dx = s->m_vPos.x - m_vPos.x, dy = s->m_vPos.y - m_vPos.y, dz = s->m_vPos.z - m_vPos.z;
     const float d = Length(dx, dy, dz);
     if (d >= range || d <= 0.0f) continue;

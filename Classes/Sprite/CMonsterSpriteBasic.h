@@ -101,8 +101,9 @@ class CMonsterSpriteBasic : public CSprite {
   int _flockFriendly();
   // The nets' catch test; immune: honour the release immunity. Answers 1 when caught now.
   int _checkNetCatch(bool immune);
-  // The first kind-6 sprite of a camp other than 1 and 3 (this fish's and 3 when ownCamp) closer
-  // than range and beyond this fish as seen from the hero (cosine above minCos); then on_attack().
+  // The first kind-6 sprite of a camp other than 1 and 3 (other than this fish's when ownCamp)
+  // closer than range and beyond this fish as seen from the hero (cosine above minCos); then
+  // on_attack().
   int _checkConeAttack(float range, float minCos, bool ownCamp);
   // Dynamic box body at the position; the half-extents are the box size / 128 metres.
   void _makeBoxBody(float friction, float density, unsigned short category, unsigned short mask, short group,

@@ -1,13 +1,23 @@
 #include "Classes/Sprite/MonsterStates.h"
 
 #include "Classes/Sprite/CBloodBar.h"
+#include "Classes/Stage/GStage.h"
+#include "Classes/Stage/GStageMgr.h"
 #include "Classes/World/CFactory.h"
 #include "Classes/World/CSpriteEngineCenter.h"
 #include "Ombrix/ombrix2d/gmModel2d.h"
 #include "Ombrix/ombrix2d/ui/gmGuiFlyLabel.h"
 #include "Ombrix/ombrix2d/ui/gmGuiProcessBar.h"
+#include "core/gmAudio.h"
 
 namespace MonsterStates {
+
+namespace {
+
+const char* const kProtectionSound = "data/res/sound/sample/ScoreStar.mp3";
+const char* const kProtectionEffect = "shengji.sp2";
+
+}  // namespace
 
 int Begin(CSprite& monster, int status, vq::DFrame& countdown) {
   if (Dying(monster) || countdown.running()) return 0;
@@ -62,6 +72,20 @@ int EndDeath(CSprite& monster) {
   CSpriteEngineCenter::ogre.removeElement(&monster);
   TSingleton<CFactory>::Instance()->del(&monster);
   return 1;
+}
+
+void Strike(CSprite& striker, CSprite& target) {
+  if (!target.hasSpriteBuffer(BUFFER_TYPE_LIUBIANDUN)) {
+    target.addSpriteBuffer(BUFFER_TYPE_OOP);
+    target.on_hurt(&striker);
+    return;
+  }
+  gm::Audio::Instance()->PlayAudioSound(kProtectionSound, false);
+  if (GStage* stage = TSingleton<GStageMgr>::Instance()->m_pCurStage)
+    stage->m_GameEffect.playAnimationEffect(GStage::getShowLayer(), kProtectionEffect,
+                                            vq::Vector3(striker.m_vPos.x, striker.m_vPos.y, 0.0f), 1.0f, true,
+                                            0);
+  target.delSpriteBuffer(BUFFER_TYPE_LIUBIANDUN);
 }
 
 }  // namespace MonsterStates

@@ -1,6 +1,7 @@
 #pragma once
-// The state hooks the fish and the walkers share. Each refuses (answers 0) while the monster is
-// dying, and a state with a countdown also while its countdown runs; otherwise it answers 1.
+// The state hooks the fish and the walkers share, and the close strike of walkers and biters. Each refuses
+// (answers 0) while the monster is dying, and a state with a countdown also while its countdown runs;
+// otherwise it answers 1.
 
 #include "Classes/Sprite/CSprite.h"
 
@@ -24,5 +25,8 @@ int BeginDeath(CSprite& monster);
 int FadeOut(CSprite& monster);
 // Counted as a kill, off the monster list, deleted by the factory.
 int EndDeath(CSprite& monster);
+// A close strike of the striker on the target: a protection (buffer 4) takes it instead and is used
+// up, with its sound and its effect at the striker; otherwise the hit flash and the hurt.
+void Strike(CSprite& striker, CSprite& target);
 
 }  // namespace MonsterStates

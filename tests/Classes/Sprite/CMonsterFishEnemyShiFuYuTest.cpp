@@ -8,6 +8,7 @@
 #include "CMonsterFishFixture.h"
 #include "Classes/Sprite/CMonsterFishEnemyShiFuYu.h"
 #include "Classes/Sprite/CMonsterFishFriendShoot.h"
+#include "Classes/Sprite/CMonsterPombleDaTou.h"
 
 namespace {
 
@@ -100,6 +101,23 @@ TEST_F(CMonsterFishEnemyShiFuYuTest, TheHeroComesBeforeAHeldFish) {
   nets.uncatchFish(held);
   EXPECT_EQ(fish->on_ai_check_attack(), 0);
   EXPECT_EQ(fish->m_pAttackTarget, nullptr);
+}
+
+// A kind-6 sprite of the hero's side that is no fish is asked through the nets' hooks, not taken
+// for a fish: a walker of camp 1 is no target, even sitting in a net site.
+TEST_F(CMonsterFishEnemyShiFuYuTest, AWalkerOfTheHerosSideIsNoTarget) {
+  hero.set_coord(100.0f, 900.0f);  // out of the fish's reach
+  CMonsterPombleDaTou* walker = Spawn<CMonsterPombleDaTou>(fishtest::kFriendWalker, 70, 520.0f, 300.0f);
+  ASSERT_NE(walker, nullptr);
+  ASSERT_EQ(walker->m_nCamp, SIDE_HERO);
+  Enemy* fish = Fish(500.0f, 300.0f);
+  ASSERT_NE(fish, nullptr);
+  CDefendNets& nets = engine()->m_nets;
+  EXPECT_FALSE(nets.catchFish(walker, -1));
+  nets.m_arrCatched[0] = walker;
+  EXPECT_EQ(fish->on_ai_check_attack(), 0);
+  EXPECT_EQ(fish->m_pAttackTarget, nullptr);
+  nets.m_arrCatched[0] = nullptr;
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ enum {
   kFriendPhysical = 12,  // attack type 1, which the friendly fish shoots too
   kJelly = 20,
   kBottle = 50,
-  kSeeing150 = 30,  // search distance 150
-  kSeeing0 = 31,    // search distance 0
+  kSeeing150 = 30,     // search distance 150
+  kSeeing0 = 31,       // search distance 0
+  kFriendWalker = 40,  // a patrol walker of the hero's side: kind 6, camp 1, and no fish
 };
 
 const char kTemplates[] =
@@ -63,6 +64,9 @@ const char kTemplates[] =
     "START\nID:31\nNAME:Seeing0\n"
     "mName:Seeing0|mName_En:Seeing0|Type:TYPE_OGRE|Job:JOB_FISH_ENEMY_SHIFUYU|Camp:CAMP_ENEMY|"
     "mModelName:#|mSearchDistance:0\n"
+    "START\nID:40\nNAME:FriendWalker\n"
+    "mName:FriendWalker|mName_En:FriendWalker|Type:TYPE_OGRE|Camp:CAMP_FRIEND|mModelName:#|mRunSpeed:2|"
+    "mHP:50\n"
     "START\nID:41\nNAME:BubbleShot\n"
     "mName:BubbleShot|mName_En:Bubble Shot|Type:TYPE_ATTACK|Job:JOB_FISH_BULLET|Camp:CAMP_FRIEND|"
     "mModelName:bullet/bullet_friend.2dm|mModelScale:1\n"

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "CMonsterFishFixture.h"
+#include "Classes/Sprite/CMonsterFishEnemyShiFuYu.h"
 #include "Classes/Sprite/CMonsterFishYelly.h"
+#include "Classes/Sprite/CMonsterSceneShuiCi.h"
 
 namespace {
 
@@ -98,6 +100,24 @@ TEST_F(CMonsterFishYellyTest, WithoutAHeroItStandsStill) {
   Frames(10);
   EXPECT_FLOAT_EQ(jelly->m_vPos.y, 300.0f);
   CFactory::spc = &hero;
+}
+
+// The search nothing calls: the first monster beyond it (as seen from the hero) of a camp other
+// than its own, a third side's too; its own side never.
+TEST_F(CMonsterFishYellyTest, ItsUnusedSearchTakesTheFirstOtherCampBeyondIt) {
+  hero.set_coord(100.0f, 300.0f);
+  Jelly* jelly = Make(140.0f, 300.0f);
+  CMonsterFishEnemyShiFuYu* ownSide =
+      Spawn<CMonsterFishEnemyShiFuYu>(fishtest::kEnemyFish, JOB_FISH_ENEMY_SHIFUYU, 200.0f, 300.0f);
+  ASSERT_TRUE(jelly && ownSide);
+  EXPECT_EQ(jelly->on_ai_check_attack(), 0);
+  CSprite* spike = factory()->create_sprite(factory()->creat_new_id(), -1, TYPE_OGRE, JOB_SCENE_SHUICI, 0);
+  ASSERT_NE(spike, nullptr);
+  ASSERT_EQ(spike->m_nCamp, SIDE_OTHER);
+  spike->set_coord(240.0f, 310.0f);
+  EXPECT_EQ(jelly->on_ai_check_attack(), 1);
+  EXPECT_EQ(jelly->m_pAttackTarget, spike);
+  factory()->del(spike);
 }
 
 }  // namespace

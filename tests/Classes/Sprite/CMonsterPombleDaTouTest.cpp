@@ -1,7 +1,8 @@
 // The patrol walkers and bosses on the boss stage (stage 5 of the game's own pack, drawn by
-// make_stage_maps.py): a walled floor, a platform over columns 6 to 9 of row 7, a block at column 14
-// of row 9, the hero start at column 3 and boss 1 at column 11.
+// make_stage_maps.py): a floor walled at columns 0 and 29, a platform over columns 6 to 9 of row 7, a
+// block at column 14 of row 9, the hero start at column 3 and boss 1 at column 11.
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "Classes/Logic/Template.h"
 #include "Classes/Logic/pro/CEntityProperty.h"
 #include "Classes/Screens/BattleStageResultLayer.h"
+#include "Classes/Screens/BattleUILayer.h"
 #include "Classes/Sprite/CBloodBar.h"
 #include "Classes/Sprite/CBulletSprite.h"
 #include "Classes/Sprite/CMonsterPombleDaTou.h"
@@ -21,6 +23,7 @@
 #include "Classes/World/CSpriteObjectLines.h"
 #include "Ombrix/ombrix2d/gmModel2d.h"
 #include "Ombrix/ombrix2d/ui/gmGuiProcessBar.h"
+#include "core/gmSetting.h"
 #include "engine/director/Director.h"
 #include "engine/text/LabelTTF.h"
 #include "support/GameHarness.h"
@@ -105,6 +108,7 @@ TEST_F(PombleStage, WalkersTurnAtLedgesUnlessTheyWalkOffAndAtWalls) {
   int ledgeTurns = 0;
   int lastFacing = ledgeTurner->m_nFaceDirection;
   bool wallTurned = false;
+  float walkOffTurnX = -1.0f;  // where subkind 70 first turned
   float lowestWallX = wallTurner->m_vPos.x;
   // 300 frames at 2 pixels a frame: across the 256-pixel platform twice over.
   for (int i = 0; i < 300; ++i) {
@@ -116,12 +120,16 @@ TEST_F(PombleStage, WalkersTurnAtLedgesUnlessTheyWalkOffAndAtWalls) {
     EXPECT_GT(ledgeTurner->m_vPos.y, kPlatformTop);
     lowestWallX = std::min(lowestWallX, wallTurner->m_vPos.x);
     if (wallTurner->m_nFaceDirection == 1) wallTurned = true;
+    if (walkOffTurnX < 0.0f && ledgeWalker->m_nFaceDirection == 1) walkOffTurnX = ledgeWalker->m_vPos.x;
   }
   EXPECT_GE(ledgeTurns, 2);
   // Subkind 70 walked off the left edge and fell to the floor, where it still lives.
   EXPECT_LT(ledgeWalker->m_vPos.x, kPlatformLeft);
   EXPECT_LT(ledgeWalker->m_vPos.y, kPlatformTop);
   EXPECT_TRUE(Listed(ledgeWalker));
+  // On the floor it walked on to the border wall of column 0, where even it turns.
+  EXPECT_GE(walkOffTurnX, kCell);
+  EXPECT_LT(walkOffTurnX, 2 * kCell);
   // The block at column 14 turned the third walker before it entered the block's cell.
   EXPECT_TRUE(wallTurned);
   EXPECT_GE(lowestWallX, kBlockRight);
@@ -296,6 +304,81 @@ TEST_F(PombleStage, ShootingBossFiresOnceEveryCycleAndSlowsWithItsTimer) {
   EXPECT_FLOAT_EQ(shot->m_vPos.y, boss->m_vPos.y + 30.0f);
   for (int i = 0; i < 150; ++i) boss->logic_frame();
   EXPECT_EQ(Bullets(), before + 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road of a win: the attack button's shot flies into the boss, the contact hurts it, and
+// its first dying frame finishes the stage, which records the win.
+TEST_F(PombleStage, ABossShotDownByTheHerosBulletWinsTheStageAndTheWinIsRecorded) {
+  CMonsterPombleDaTou* boss = FindOgre(80);
+  ASSERT_NE(boss, nullptr);
+  boss->set_coord(hero->m_vPos.x + 3 * kCell, boss->m_vPos.y);
+  boss->b2dSetTransform(boss->m_vPos);
+  boss->m_pProperty->m_nCurHP = 1;  // one hit beats it: the hero's attack is above its defence
+  gm::Setting& settings = testsupport::GameHarness::WorldSetting();
+  settings.SetValueInt("StageBulletsCurStage", 1);
+  settings.SetValueInt("StageStepsCurStage", 4);
+  const int steps = settings.GetValueInt("StageSteps", 0);
+  ASSERT_EQ(hero->m_nFaceDirection, 1);
+  ASSERT_TRUE(game.PressBattleButton(BattleUILayer::kTagAttack, 0));
+  ASSERT_EQ(CSpriteEngineCenter::attack.count(), 1);
+  EXPECT_EQ(TSingleton<StageScoreClerk>::Instance()->getStageFinishResult(), GAME_STAGE_FINISH_NONE);
+  ASSERT_TRUE(game.FramesUntil([boss] { return boss->m_nStatus == STATUS_DIE; }, 30));
+  EXPECT_EQ(TSingleton<StageScoreClerk>::Instance()->getStageFinishResult(), GAME_STAGE_FINISH_SUCCESS);
+  EXPECT_EQ(settings.GetValueInt("StageSteps", 0), steps + 4);
+  EXPECT_EQ(settings.GetValueInt("StageProcess", 0), kBossStage + 1);
+}
+
+// A walker's box: 0.2 m each way, heavy, under five times the gravity, of the hero's and the
+// bullets' group so that all three always meet.
+TEST_F(PombleStage, AWalkersBodyIsAHeavyBoxOfTheHerosGroup) {
+  CMonsterPombleDaTou* walker = Spawn(71, "Ememy1", 5, 9);
+  ASSERT_NE(walker, nullptr);
+  ASSERT_NE(walker->m_pBody, nullptr);
+  EXPECT_EQ(walker->m_pBody->GetType(), b2_dynamicBody);
+  EXPECT_FLOAT_EQ(walker->m_pBody->GetGravityScale(), 5.0f);
+  EXPECT_EQ(walker->m_pBody->GetUserData().pointer, reinterpret_cast<uintptr_t>(walker));
+  b2Fixture* box = walker->m_pBody->GetFixtureList();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->GetNext(), nullptr);
+  EXPECT_EQ(box->GetFilterData().categoryBits, 1);
+  EXPECT_EQ(box->GetFilterData().maskBits, 0x0C);
+  EXPECT_EQ(box->GetFilterData().groupIndex, 1);
+  EXPECT_FLOAT_EQ(box->GetDensity(), 3000.0f);
+  EXPECT_FLOAT_EQ(box->GetFriction(), 0.0f);
+  b2AABB bounds = box->GetAABB(0);
+  EXPECT_NEAR(bounds.upperBound.x - bounds.lowerBound.x, 0.4f + 2.0f * b2_polygonRadius, 1e-4);
+  EXPECT_NEAR(walker->m_pBody->GetPosition().x * 64.0f, walker->m_vPos.x, 1e-3);
+}
+
+// The close-range strike nothing calls as yet: the hero within "mPAttackRange" is hit, and a
+// protection takes one strike instead.
+TEST_F(PombleStage, TheWalkersStrikeHitsTheHeroInReachOrUsesUpItsProtection) {
+  CMonsterPombleDaTou* walker = Spawn(71, "Ememy1", 5, 9);
+  ASSERT_NE(walker, nullptr);
+  const int range = walker->getTemplate()->mPAttackRange;
+  walker->getTemplate()->mPAttackRange = 100;
+  walker->set_coord(hero->m_vPos.x + 80.0f, hero->m_vPos.y);
+  const int hits = hero->m_pHurtList->count();
+  EXPECT_EQ(walker->on_attack(), 1);
+  EXPECT_EQ(walker->m_nStatus, STATUS_ATTACK);
+  EXPECT_EQ(hero->m_pHurtList->count(), hits + 1);
+  EXPECT_EQ(walker->on_attack(), 0);  // its countdown runs
+
+  walker->m_frameAttack.stop();
+  ASSERT_TRUE(hero->addSpriteBuffer(BUFFER_TYPE_LIUBIANDUN));
+  EXPECT_EQ(walker->on_attack(), 1);
+  EXPECT_FALSE(hero->hasSpriteBuffer(BUFFER_TYPE_LIUBIANDUN));
+  EXPECT_EQ(hero->m_pHurtList->count(), hits + 1);
+
+  walker->m_frameAttack.stop();
+  walker->set_coord(hero->m_vPos.x + 101.0f, hero->m_vPos.y);
+  EXPECT_EQ(walker->on_attack(), 1);
+  EXPECT_EQ(hero->m_pHurtList->count(), hits + 1);
+  walker->getTemplate()->mPAttackRange = range;
 }
 
 }  // namespace

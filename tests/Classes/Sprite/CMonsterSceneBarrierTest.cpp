@@ -84,18 +84,22 @@ TEST_F(Barrier, PushesTheHeroItReaches) {
   EXPECT_FALSE(Lost());
 }
 
+// A crush needs the stage past 60 steps: 60 is not enough, 61 is.
 TEST_F(Barrier, PinnedHeroLosesTheStageOnlyLateInIt) {
   CMonsterSceneBarrier* wall = WallLeftOfHero();
   BlockerRightOfHero();
   FreeHero();
-  EarlyInStage();
+  Stage()->m_llUpdateCount = 60;
   Step(wall, 5);
   EXPECT_FALSE(Lost());
   EXPECT_FALSE(ResultShown());
+  EXPECT_NE(hero->m_nStatus, STATUS_MOVE);  // the push was refused each time
 
-  LateInStage();
+  Stage()->m_llUpdateCount = 61;
   Step(wall);
   EXPECT_TRUE(Lost());
+  game.Frame();
+  EXPECT_TRUE(ResultShown());
 }
 
 // Ink mirrors the push back into the very point the wall found in its mask.
