@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/Logic/SpriteEnum.h"
+#include "Classes/Sprite/CBulletSprite.h"
 #include "Classes/Sprite/CCharacterSpriteFixture.h"
 #include "Classes/World/CSpriteEngineCenter.h"
 #include "core/gmSetting.h"
@@ -260,7 +261,10 @@ TEST_F(HeroStage, RunPressInTheAirHoldsTheMoveCountdownAndStopsTheRise) {
 }
 
 TEST_F(HeroStage, GridPushUnderInkMovesMirroredOverTwentyNineFrames) {
+  // The ink also drops a pending tap target, and so does its end.
+  Engine()->m_vMoveTarget = vq::Vector3(10.0f, 20.0f, 1.0f);
   ASSERT_TRUE(hero->addSpriteBuffer(BUFFER_TYPE_REVERSEDIRECTION));
+  EXPECT_EQ(Engine()->m_vMoveTarget, vq::Vector3());
   const float x = hero->m_vPos.x;
   const int period = hero->m_frameMove.m_iPeriod;
   ASSERT_TRUE(hero->Move(64, 0));
@@ -276,7 +280,9 @@ TEST_F(HeroStage, GridPushUnderInkMovesMirroredOverTwentyNineFrames) {
   EXPECT_EQ(hero->m_nStatus, STATUS_STAND);
 
   // A push while a move runs answers true and moves nothing; Jump is the same push.
+  Engine()->m_vMoveTarget = vq::Vector3(10.0f, 20.0f, 1.0f);
   hero->delSpriteBuffer(BUFFER_TYPE_REVERSEDIRECTION);
+  EXPECT_EQ(Engine()->m_vMoveTarget, vq::Vector3());
   ASSERT_TRUE(hero->Jump(0, 64));
   const vq::Vector3 step = hero->m_vMoveStep;
   EXPECT_TRUE(hero->Move(64, 0));
@@ -379,18 +385,78 @@ TEST_F(HeroStage, RightButtonWalksWhileHeld) {
   EXPECT_EQ(hero->m_nFaceDirection, -1);
 }
 
-TEST_F(HeroStage, JumpButtonJumpsOnceForAPress) {
+TEST_F(HeroStage, LeftButtonWalksToTheWallAndStopsThereWhileStillHeld) {
+  // As with the flags: the last step is the one whose target still lies right of the wall column.
+  const float wallRight = (herotest::kWallColumn + 1) * kCell;
+  const float start = hero->m_vPos.x;
+  const int steps = static_cast<int>(std::floor((start - wallRight) / kWalk));
+  engine::Node* left = game.BattleButton(BattleUILayer::kTagLeft);
+  ASSERT_NE(left, nullptr);
+  game.TouchDown(1, game.CentreOf(left));
+  for (int i = 1; i <= steps; ++i) {
+    game.Frame();
+    ASSERT_FLOAT_EQ(hero->m_vPos.x, start - i * kWalk) << "frame " << i;
+  }
+  // The finger stays on the button, and the hero stays at the wall.
+  game.Frames(10);
+  EXPECT_FLOAT_EQ(hero->m_vPos.x, start - steps * kWalk);
+  EXPECT_FALSE(Controls()->m_bLeftHeld);
+  EXPECT_EQ(hero->m_nFaceDirection, -1);
+  game.TouchUp(1, game.CentreOf(left));
+  // A new press of the right button walks it away again.
+  ASSERT_TRUE(game.PressBattleButton(BattleUILayer::kTagRight, 1));
+  EXPECT_FLOAT_EQ(hero->m_vPos.x, start - (steps - 1) * kWalk);
+}
+
+TEST_F(HeroStage, JumpButtonJumpsOnceForAPressAndGivesOneAirJump) {
   // The press and the release both ask; the cool-down lets one through.
   ASSERT_TRUE(game.PressBattleButton(BattleUILayer::kTagJump, 0));
   EXPECT_EQ(Played("pomblejump/jump.wav"), 1);
   EXPECT_EQ(CCharacterSprite::ms_nJumpCount, 1);
   game.Frame();
-  EXPECT_NEAR(VelocityY(), kStep * (CCharacterSprite::kJumpForceY / kMass - kGravity), 1e-3);
-  // Fifteen frames later the button gives the air jump.
+  const float lift = kStep * (CCharacterSprite::kJumpForceY / kMass - kGravity);
+  EXPECT_NEAR(VelocityY(), lift, 1e-3);
+  // Fifteen frames later the button gives the air jump: the same lift once more.
   game.Frames(14);
+  float v = VelocityY();
   ASSERT_TRUE(game.PressBattleButton(BattleUILayer::kTagJump, 0));
   EXPECT_EQ(CCharacterSprite::ms_nJumpCount, 2);
   EXPECT_EQ(Played("pomblejump/jump.wav"), 2);
+  game.Frame();
+  EXPECT_NEAR(VelocityY() - v, lift, 1e-3);
+  // A third press, still in the air: the sound, but only gravity acts.
+  game.Frames(14);
+  ASSERT_GT(hero->m_vPos.y, herotest::kFloorTop + kCell);
+  v = VelocityY();
+  ASSERT_TRUE(game.PressBattleButton(BattleUILayer::kTagJump, 0));
+  EXPECT_EQ(CCharacterSprite::ms_nJumpCount, 3);
+  EXPECT_EQ(Played("pomblejump/jump.wav"), 3);
+  game.Frame();
+  EXPECT_NEAR(VelocityY() - v, -kStep * kGravity, 1e-3);
+}
+
+TEST_F(HeroStage, TheAttackButtonsShotFliesThirtyFramesThenFadesTenAndGoes) {
+  game.WorldSetting().SetValueInt("StageBulletsCurStage", 1);
+  ASSERT_TRUE(game.PressBattleButton(BattleUILayer::kTagAttack, 0));
+  ASSERT_EQ(CSpriteEngineCenter::attack.count(), 1);
+  CSprite* shot = *CSpriteEngineCenter::attack.begin();
+  const int key = CTemplateGather::keyOf(shot->m_llId);
+  // Its first frame only counts; thirty frames of flight follow, and the thirty-first of its life
+  // finds the life out; ten frames of fading, and the tenth deletes it.
+  const int life = 1 + CBulletSprite::kLifeWithTemplate;
+  for (int frame = 1; frame < life; ++frame) {
+    game.Frame();
+    ASSERT_NE(shot->m_nStatus, STATUS_DIE) << "frame " << frame;
+  }
+  game.Frame();
+  EXPECT_EQ(shot->m_nStatus, STATUS_DIE);
+  for (int frame = 1; frame < CBulletSprite::kDiePeriod; ++frame) {
+    game.Frame();
+    ASSERT_TRUE(CFactory::ms_localSpriteGather.has(key)) << "fading frame " << frame;
+  }
+  game.Frame();
+  EXPECT_FALSE(CFactory::ms_localSpriteGather.has(key));
+  EXPECT_EQ(CSpriteEngineCenter::attack.count(), 0);
 }
 
 TEST_F(HeroStage, AttackButtonFiresFromTheStagesStock) {

@@ -322,6 +322,20 @@ TEST_F(Barriers, ACoinIsCollectedNearTheHeroAfterItsPickupDelay) {
   ASSERT_NE(coin, nullptr);
   ASSERT_NE(coin->m_pBody, nullptr);
   EXPECT_EQ(coin->m_fActiveRadius, 80.0f);
+  // Its own falling box of 0.3 m either way, in the group of the ground, the hero and the shots.
+  EXPECT_EQ(coin->m_pBody->GetType(), b2_dynamicBody);
+  EXPECT_EQ(CFactory::spriteOf(coin->m_pBody), coin);
+  const b2Fixture* fixture = coin->m_pBody->GetFixtureList();
+  ASSERT_NE(fixture, nullptr);
+  b2AABB box;
+  fixture->GetShape()->ComputeAABB(&box, coin->m_pBody->GetTransform(), 0);
+  EXPECT_NEAR(box.GetExtents().x, 0.3f + 0.01f, 1e-4f);
+  EXPECT_NEAR(box.GetExtents().y, 0.3f + 0.01f, 1e-4f);
+  EXPECT_FLOAT_EQ(fixture->GetDensity(), 10.0f);
+  EXPECT_FLOAT_EQ(fixture->GetFriction(), 10.0f);
+  EXPECT_EQ(fixture->GetFilterData().categoryBits, 0x0001);
+  EXPECT_EQ(fixture->GetFilterData().maskBits, 0x000C);
+  EXPECT_EQ(fixture->GetFilterData().groupIndex, 1);
   PlaceHero(kX + 80.0f, kY);
   // The move countdown of 25 starts with the coin; counted from its second frame it ends in the
   // 26th, and the coin is taken in that frame.

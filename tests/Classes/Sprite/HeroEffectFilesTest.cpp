@@ -1,5 +1,6 @@
-// The game's own files for the shots and the level-up skill: every model loads with a picture for
-// each of its links and the looks and action its callers use, and the shot templates are bullets.
+// The game's own files for the shots, the hero's buffers and the level-up skill: every model loads
+// with a picture for each of its links and the looks and action its callers use, the shot templates
+// are bullets, the hero's names its shot, and each buffer the hero can wear has a skill to show it.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include "Classes/Logic/SpriteEnum.h"
 #include "Classes/Logic/Template.h"
+#include "Classes/Logic/TemplateSkill.h"
 #include "Ombrix/ombrix2d/gmModel2d.h"
 #include "Ombrix/ombrix2d/gmModel2dTpl.h"
 #include "Ombrix/ombrix2d/gmSkill.h"
@@ -79,6 +81,27 @@ TEST_F(HeroEffectFilesTest, TheShotTemplatesAreBulletsWithWholeModels) {
   }
   EXPECT_EQ(ogres.findByNameEn("Bubble Shot")->Camp, CAMP_FRIEND);
   EXPECT_EQ(ogres.findByNameEn("Boss Shot")->Camp, CAMP_ENEMY);
+  // The hero's own template names the friendly shot.
+  const CTemplateOgre* hero = ogres.findByNameEn("Kip Ruun");
+  ASSERT_NE(hero, nullptr);
+  EXPECT_EQ(hero->Type, TYPE_SPC);
+  EXPECT_EQ(hero->mAttackSrcName, S("Bubble Shot"));
+}
+
+TEST_F(HeroEffectFilesTest, TheBuffersPutOnTheHeroHaveRecordsWhoseSkillsExist) {
+  // A buffer bit is set only when the skill-effect file has a record of that type.
+  CTemplateGatherSpriteBuffer buffers;
+  const std::string text = testsupport::ReadFile(testsupport::SourcePath("assets/pack0/data/skill.tpl"));
+  buffers.ParseTemplateText(text.c_str(), int(text.size()));
+  vq::CSkillTplMgr skills;
+  skills.load(vq::CSkillTplMgr::kSkillFile);
+  for (int type : {BUFFER_TYPE_OOP, BUFFER_TYPE_REVERSEDIRECTION, BUFFER_TYPE_LIUBIANDUN}) {
+    SCOPED_TRACE(type);
+    const CTemplateSpriteBuffer* record =
+        buffers.findFirst([type](const CTemplateSpriteBuffer& r) { return r.Type == type; });
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(skills.find(record->mSkillName), nullptr) << record->mSkillName.c_str();
+  }
 }
 
 }  // namespace
