@@ -136,11 +136,21 @@ TEST_F(ZipTest, StoredAndDeflatedEntriesComeBack) {
   }
 }
 
+// Another reader of the format: its test of every entry's CRC passes, and it unpacks the same bytes.
 TEST_F(ZipTest, DebianUnzipAcceptsTheArchive) {
-  if (access("/usr/bin/unzip", X_OK) != 0) GTEST_SKIP() << "unzip is not installed";
+  ASSERT_EQ(access("/usr/bin/unzip", X_OK), 0) << "unzip is missing (scripts/install-deps installs it)";
   std::string path = WritePack();
   std::string command = "/usr/bin/unzip -tqq '" + path + "' >/dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
+
+  const std::string entries[][2] = {{"notes.txt", kNotes}, {"data/blob.bin", Compressible()}, {"empty", ""}};
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry[0]);
+    const std::string out = sd.file("unzipped");
+    command = "/usr/bin/unzip -p '" + path + "' '" + entry[0] + "' > '" + out + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadFile(out), entry[1]);
+  }
 }
 
 TEST_F(ZipTest, ArchiveAfterExistingDataStillReads) {
