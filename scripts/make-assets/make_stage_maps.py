@@ -329,7 +329,7 @@ def map_text(W, H, deco, solid, obstruct, objects, next_object=3):
         'nextobjectid="%d">\n'
         ' <tileset firstgid="1" source="stage_tiles.tsx"/>\n'
         ' <imagelayer id="1" name="bottonlayer">\n'
-        '  <image source="stage_back.png" width="1280" height="768"/>\n'
+        '  <image source="stage_back.png" width="1920" height="768"/>\n'
         ' </imagelayer>\n'
         ' <layer id="2" name="layer0" %s>\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
         ' <layer id="3" name="Tile Layer 1" %s>\n  <data encoding="csv">\n%s\n</data>\n </layer>\n'
@@ -501,7 +501,7 @@ def build_stage6():
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     build_tiles()
-    build_background(1280, 768)
+    build_background(1920, 768)
     build_stage1()
     build_stage5()
     build_stage6()
