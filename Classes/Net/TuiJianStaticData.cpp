@@ -1,8 +1,10 @@
 #include "Classes/Net/TuiJianStaticData.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "Classes/Net/GNetTuiJianMgr.h"
+#include "Classes/Sprite/GSeed.h"
 #include "core/gmTimer.h"
 #include "engine/director/Director.h"
 #include "engine/menus/Menu.h"
@@ -23,7 +25,8 @@ const int kBuiltInCount = sizeof(kBuiltInPackages) / sizeof(kBuiltInPackages[0])
 const int kInitialPicks[TuiJianStaticData::kPickCount] = {4, 8, 10, 0, 0};
 // The row that addToLayer shows.
 const int kRowPicks[3] = {6, 21, 10};
-const unsigned int kFallbackSeed = 287475814u;
+// The seed when the clock reads 0.
+const uint32_t kFallbackSeed = 287475814u;
 
 const float kRightMargin = 30;
 const float kBottomMargin = 20;
@@ -43,11 +46,6 @@ const TuiJianStaticData::String& TuiJianStaticData::getPackageName(int slot) con
   return (slot >= 0 && slot < kSlotCount) ? m_strPackageName[slot] : String::EmptyString();
 }
 
-unsigned int TuiJianStaticData::_NextRandom() {
-  m_nSeed = m_nSeed * 214013u + 2531011u;
-  return m_nSeed ^ (m_nSeed >> 15);
-}
-
 void TuiJianStaticData::addToLayer(engine::Node* layer, engine::MenuHandler onPressed) {
   if (!layer) return;
   engine::Director* director = engine::Director::getInstance();
@@ -56,9 +54,9 @@ void TuiJianStaticData::addToLayer(engine::Node* layer, engine::MenuHandler onPr
 
   // Wrapped to 32 bits through a wider integer: a long uptime is past the range of unsigned int.
   const double millis = static_cast<double>(gm::Timer::CurrentTime()) * 1000;
-  const unsigned int seed =
-      millis > 0 ? static_cast<unsigned int>(static_cast<unsigned long long>(millis)) : 0;
-  m_nSeed = seed ? seed : kFallbackSeed;
+  const uint32_t seed = millis > 0 ? static_cast<uint32_t>(static_cast<unsigned long long>(millis)) : 0;
+  // The game's one generator: a drawn slot comes from it like every other draw of the game.
+  GSeed::Set(seed ? seed : kFallbackSeed);
   for (int n = 0; n < 3; ++n) m_nPickIndex[n] = kRowPicks[n];
 
   engine::MenuItem* icons[3] = {nullptr, nullptr, nullptr};
@@ -66,10 +64,10 @@ void TuiJianStaticData::addToLayer(engine::Node* layer, engine::MenuHandler onPr
   for (int n = 0; n < 3; ++n) {
     int d = m_nPickIndex[n];
     if (d == 0 && m_nCount > 1) {
-      const unsigned int r = _NextRandom() % static_cast<unsigned int>(m_nCount - 1);
+      const uint32_t r = GSeed::Next() % static_cast<uint32_t>(m_nCount - 1);
       d = static_cast<int>(r) + 1;
       if (n > 0 && d == previous) {
-        d = static_cast<int>((r + 2) % static_cast<unsigned int>(m_nCount));
+        d = static_cast<int>((r + 2) % static_cast<uint32_t>(m_nCount));
         if (d == 0) d = 1;
       }
     }

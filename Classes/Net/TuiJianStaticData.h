@@ -19,7 +19,8 @@ class TuiJianStaticData : public TSingleton<TuiJianStaticData> {
   // Fills the list; the constructor runs it.
   void init();
   // Three icons of the list in a row at the bottom right of the layer (a menu at z-order 1), the first
-  // rightmost. Each item calls onPressed on the layer with the slot as its tag.
+  // rightmost. Each item calls onPressed on the layer with the slot as its tag. Seeds GSeed from the
+  // clock.
   void addToLayer(engine::Node* layer, engine::MenuHandler onPressed);
   // Opens the store page of slot n (1 to 49); nothing for an empty slot. The screen's callback for
   // the icons of addToLayer hands its sender's tag here.
@@ -30,11 +31,7 @@ class TuiJianStaticData : public TSingleton<TuiJianStaticData> {
   int getCount() const { return m_nCount; }
 
  private:
-  // One step of the game's generator: seed * 214013 + 2531011, giving seed ^ (seed >> 15).
-  unsigned int _NextRandom();
-
   int m_nPickIndex[kPickCount];
   String m_strPackageName[kSlotCount];
   int m_nCount;
-  unsigned int m_nSeed = 0;
 };

@@ -298,16 +298,30 @@ TEST_F(GNetTuiJianMgrTest, AChineseDeviceTakesTheCnEntriesAndStoresAllSix) {
 }
 
 TEST_F(GNetTuiJianMgrTest, AFailedWriteEndsTheChain) {
-  // A folder where the file should go: the commit cannot replace it.
-  std::filesystem::create_directories(SdFile("pack0/net_tuijian/packnamelst.xml/x"));
-  Servers(server.url("/a/"), "");
-  Serve("/a");
-  GNetTuiJianMgr mgr;
-  engine::log::Capture cap;
-  Start(mgr);
-  EXPECT_TRUE(cap.Has("net tuijian: cannot write pack0/net_tuijian/packnamelst.xml"));
-  EXPECT_EQ(0, Count("/a/stylesheets/com.qm.one.png"));
-  EXPECT_FALSE(OnSd("pack0/net_tuijian/packnamelst.xml.tmp"));
+  struct Case {
+    const char* file;  // the download that cannot be written
+    const char* next;  // the step that must not follow
+  } cases[] = {
+      {"config.xml", "/a/stylesheets/com.qm.frowlet/tuijian.txt"},
+      {"packnamelst.xml", "/a/stylesheets/com.qm.one.png"},
+      {"com.qm.one.png", "/a/stylesheets/com.qm.three.png"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(SdFile("pack0/net_tuijian"));
+    // A folder where the file should go: the commit cannot replace it.
+    const std::string name = std::string("pack0/net_tuijian/") + c.file;
+    std::filesystem::create_directories(SdFile(name + "/x"));
+    Servers(server.url("/a/"), "");
+    Serve("/a");
+    const size_t before = Asked().size();
+    GNetTuiJianMgr mgr;
+    engine::log::Capture cap;
+    Start(mgr);
+    EXPECT_TRUE(cap.Has("net tuijian: cannot write " + name)) << c.file;
+    const std::vector<std::string> asked = Asked();
+    EXPECT_EQ(asked.end(), std::find(asked.begin() + before, asked.end(), c.next)) << c.file;
+    EXPECT_FALSE(OnSd(name + ".tmp")) << c.file;
+  }
 }
 
 TEST_F(GNetTuiJianMgrTest, AnEmptyAddressSendsNothing) {

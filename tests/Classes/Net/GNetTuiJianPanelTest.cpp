@@ -6,8 +6,10 @@
 
 #include "Classes/Net/GNetTuiJianMgr.h"
 #include "Classes/Net/TuiJianStaticData.h"
+#include "Classes/Sprite/GSeed.h"
 #include "NetFixture.h"
 #include "core/gmSetting.h"
+#include "core/gmTimer.h"
 #include "engine/log/Log.h"
 #include "engine/menus/Menu.h"
 #include "engine/menus/MenuItem.h"
@@ -214,10 +216,13 @@ TEST_F(GNetTuiJianPanelTest, BuiltInListAndItsRowOfIcons) {
   const int picks[5] = {4, 8, 10, 0, 0};
   for (int n = 0; n < 5; ++n) EXPECT_EQ(picks[n], data->getPickIndex(n));
 
-  // The game's own icons.
+  // The game's own icons; the row seeds the game's generator with the clock's milliseconds.
   engine::FileUtils::getInstance()->setPackageRoot(testsupport::SourcePath("assets"));
+  gm::Timer::SetTimeSource([] { return int64_t(2500000000); });
+  GSeed::Set(1);
   Screen* screen = new Screen();
   data->addToLayer(screen, ENGINE_MENU_SELECTOR(Screen::onIcon));
+  EXPECT_EQ(2500u, GSeed::Get());
   ASSERT_EQ(1u, screen->getChildrenCount());
   engine::Menu* menu = dynamic_cast<engine::Menu*>(screen->getChildren()[0]);
   ASSERT_NE(nullptr, menu);
@@ -247,11 +252,16 @@ TEST_F(GNetTuiJianPanelTest, BuiltInListAndItsRowOfIcons) {
   testsupport::WriteFile(package.file("data/res/img/tuijianicon/10.png"), png);
   engine::FileUtils::getInstance()->setPackageRoot(package.path());
   engine::TextureCache::getInstance()->removeAllTextures();
+  // A clock at 0 gives the generator's fresh-process seed.
+  gm::Timer::SetTimeSource([] { return int64_t(0); });
   Screen* bare = new Screen();
   data->addToLayer(bare, ENGINE_MENU_SELECTOR(Screen::onIcon));
+  EXPECT_EQ(GSeed::kStart, GSeed::Get());
   ASSERT_EQ(1u, bare->getChildrenCount());
   EXPECT_EQ(1u, bare->getChildren()[0]->getChildrenCount());
   bare->release();
+  gm::Timer::SetTimeSource(nullptr);
+  GSeed::Set(GSeed::kStart);
 }
 
 }  // namespace
