@@ -89,7 +89,8 @@ int CMonsterSceneScoreStar::on_born(int, int, float x, float y) {
 }
 
 int CMonsterSceneScoreStar::on_die() {
-  // The gift comes with every call, as a script kill of a fading coin counts it again.
+  // A script kill of a star that is already fading is no second coin or protection.
+  if (m_nStatus == STATUS_DIE || isDieFraming()) return 0;
   if (m_nJob == JOB_SCENE_SCORESTAR) {
     gm::Audio::Instance()->PlayAudioSound(kCoinSound, false);
     AddToSteps(1);

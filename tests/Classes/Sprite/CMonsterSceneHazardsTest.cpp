@@ -154,14 +154,21 @@ TEST_F(SceneHazards, ACoinStarIsCollectedOnceAndFadesOut) {
   EXPECT_FALSE(Listed(JOB_SCENE_SCORESTAR));
 }
 
-TEST_F(SceneHazards, AScriptKillOfAFadingCoinCountsItAgain) {
+TEST_F(SceneHazards, AScriptKillOfAFadingStarGivesNothingMore) {
   const int before = Setting(kSteps);
   CMonsterSceneScoreStar* star = Beside<CMonsterSceneScoreStar>(JOB_SCENE_SCORESTAR, "TestStar");
   ASSERT_NE(star, nullptr);
   EXPECT_EQ(star->on_die(), 1);
   EXPECT_EQ(star->on_die(), 0);
-  EXPECT_EQ(Setting(kSteps), before + 2);
-  EXPECT_EQ(Played(kCoinSound), 2);
+  EXPECT_EQ(Setting(kSteps), before + 1);
+  EXPECT_EQ(Played(kCoinSound), 1);
+  // Nor does a fading protection star hand out a second protection.
+  CMonsterSceneScoreStar* shield = Beside<CMonsterSceneScoreStar>(JOB_SCENE_TOUCHDIE_ADD_DEFEND, "TestStar");
+  ASSERT_NE(shield, nullptr);
+  EXPECT_EQ(shield->on_die(), 1);
+  hero->delSpriteBuffer(BUFFER_TYPE_LIUBIANDUN);
+  EXPECT_EQ(shield->on_die(), 0);
+  EXPECT_FALSE(hero->hasSpriteBuffer(BUFFER_TYPE_LIUBIANDUN));
 }
 
 TEST_F(SceneHazards, AProtectionStarGivesOneProtection) {
