@@ -23,6 +23,13 @@ void Canvas::drawQuad(const Texture2D* texture, const CanvasVertex quad[4], Blen
   drawTriangles(texture, quad, 4, kIndices, 6, blend);
 }
 
+void Canvas::drawAbutting(const Texture2D* texture, const CanvasVertex* vertices, int vertexCount,
+                          const int* indices, int indexCount, BlendMode blend) {
+  m_abutting = true;
+  drawTriangles(texture, vertices, vertexCount, indices, indexCount, blend);
+  m_abutting = false;
+}
+
 bool Canvas::saveScreenshot(const std::string& path) {
   Image frame;
   return readPixels(frame) && frame.saveToPNG(path);

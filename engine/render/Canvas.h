@@ -41,6 +41,10 @@ class Canvas {
                                const int* indices, int indexCount);
   // A quad given as bottom-left, bottom-right, top-left, top-right: two triangles.
   void drawQuad(const Texture2D* texture, const CanvasVertex quad[4], BlendMode blend);
+  // Triangles of quads that meet edge to edge (a tile layer): the canvas keeps every shared edge
+  // closed, putting the corners on whole pixels where its renderer would part neighbours.
+  void drawAbutting(const Texture2D* texture, const CanvasVertex* vertices, int vertexCount,
+                    const int* indices, int indexCount, BlendMode blend);
 
   // The pixels of the last finished frame, top row first. False when this canvas keeps none.
   virtual bool readPixels(Image& out) { return false; }
@@ -74,6 +78,7 @@ class Canvas {
     m_lastTriangles = m_triangles;
   }
   AffineTransform m_view;
+  bool m_abutting = false;  // the list being drawn came through drawAbutting
   int m_drawCalls = 0;
   int m_lastDrawCalls = 0;
   int m_triangles = 0;

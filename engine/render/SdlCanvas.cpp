@@ -2,12 +2,28 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/log/Log.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
+
+namespace {
+
+// The software renderer also cuts each corner's texel (u times the size) to a whole one, and
+// k / size * size can come out a hair under k: the corner would read the texel before its own,
+// a line of the neighbour in the picture. Lift such a u just onto k; it stays within 0..1.
+float WholeTexel(float u, int size) {
+  const double at = double(u) * size, whole = std::round(at);
+  if (at >= whole || whole - at > 1e-3) return u;
+  while (double(u) * size < whole && u < 1.0f) u = std::nextafter(u, 2.0f);
+  return std::min(u, 1.0f);
+}
+
+}  // namespace
 
 std::unique_ptr<SdlCanvas> SdlCanvas::createForWindow(SDL_Window* window, bool software) {
   if (!window) return nullptr;
@@ -41,6 +57,8 @@ std::unique_ptr<SdlCanvas> SdlCanvas::adopt(SDL_Renderer* renderer, SDL_Surface*
   std::unique_ptr<SdlCanvas> c(new SdlCanvas());
   c->m_surface = surface;
   c->m_renderer = renderer;
+  SDL_RendererInfo info;
+  c->m_software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   Texture2D::addDestroyListener(&SdlCanvas::onTextureDestroyed, c.get());
   return c;
 }
@@ -119,11 +137,23 @@ void SdlCanvas::drawTriangles(const Texture2D* texture, const CanvasVertex* vert
   static thread_local std::vector<SDL_Vertex> out;
   out.resize(size_t(vertexCount));
   for (int i = 0; i < vertexCount; ++i) {
-    const Vec2 p = m_view.apply(vertices[i].position);
+    Vec2 p = m_view.apply(vertices[i].position);
+    if (m_software && m_abutting) {
+      // The software renderer draws a quad that is a plain rectangle from its origin and its size,
+      // each cut to whole pixels apart: a rect loses up to a pixel on its right and bottom, and a
+      // line opens between neighbours. Corners on whole pixels make both cuts exact, so a rect
+      // ends where its neighbour starts.
+      p.x = std::floor(p.x);
+      p.y = std::floor(p.y);
+    }
     out[i].position = SDL_FPoint{p.x, p.y};
     out[i].color =
         SDL_Color{vertices[i].color.r, vertices[i].color.g, vertices[i].color.b, vertices[i].color.a};
     out[i].tex_coord = SDL_FPoint{vertices[i].texCoord.x, vertices[i].texCoord.y};
+    if (m_software && texture) {
+      out[i].tex_coord.x = WholeTexel(out[i].tex_coord.x, texture->getPixelsWide());
+      out[i].tex_coord.y = WholeTexel(out[i].tex_coord.y, texture->getPixelsHigh());
+    }
   }
   const SDL_BlendMode mode = blend == BlendMode::kAdditive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
   if (t)

@@ -53,6 +53,7 @@ class SdlCanvas : public Canvas {
   bool m_haveFrame = false;
   bool m_keepFrames = false;
   bool m_refusalLogged = false;  // a refused draw is logged once per canvas
+  bool m_software = false;       // SDL's software renderer
 };
 
 }  // namespace engine

@@ -191,7 +191,10 @@ void TMXLayer::draw(Canvas* canvas, const AffineTransform& transform) {
     std::vector<int> indices;
   };
   std::map<const Texture2D*, Batch> batches;
-  auto add = [&](const Texture2D* texture, const Rect& r, const AffineTransform& t, const Color4B& c,
+  // Corners go to layer space first and then through the layer's transform, so two neighbours
+  // hand the canvas the very same numbers for the edge they share: a rounding apart could open a
+  // pixel between them.
+  auto add = [&](const Texture2D* texture, const Rect& r, const AffineTransform& local, const Color4B& c,
                  bool flipX, bool flipY) {
     Vec2 uv[4];
     CornerTexels(TMXIntRect{int(r.origin.x), int(r.origin.y), int(r.size.width), int(r.size.height)}, texture,
@@ -201,7 +204,7 @@ void TMXLayer::draw(Canvas* canvas, const AffineTransform& transform) {
     const Vec2 corners[4] = {{0, 0}, {r.size.width, 0}, {0, r.size.height}, {r.size.width, r.size.height}};
     Batch& b = batches[texture];
     const int base = int(b.vertices.size());
-    for (int k = 0; k < 4; ++k) b.vertices.push_back({t.apply(corners[k]), uv[k], c});
+    for (int k = 0; k < 4; ++k) b.vertices.push_back({transform.apply(local.apply(corners[k])), uv[k], c});
     for (int k : {0, 1, 2, 2, 1, 3}) b.indices.push_back(base + k);
   };
   for (size_t i = 0; i < m_info.gids.size(); ++i) {
@@ -215,8 +218,8 @@ void TMXLayer::draw(Canvas* canvas, const AffineTransform& transform) {
       const Color3B& own = tile->getColor();
       const Color4B c(uint8_t(own.r * color.r / 255), uint8_t(own.g * color.g / 255),
                       uint8_t(own.b * color.b / 255), uint8_t(tile->getOpacity() * color.a / 255));
-      add(texture, tile->getTextureRect(), tile->nodeToParentTransform().concat(transform), c,
-          tile->isFlipX(), tile->isFlipY());
+      add(texture, tile->getTextureRect(), tile->nodeToParentTransform(), c, tile->isFlipX(),
+          tile->isFlipY());
       continue;
     }
     const int set = tilesetIndex(m_info.gids[i]);
@@ -227,12 +230,12 @@ void TMXLayer::draw(Canvas* canvas, const AffineTransform& transform) {
     if (!TileRectInside(r, texture)) continue;  // the map reported it when it loaded
     const Vec2 o = cellOrigin(int(i) % m_info.width, int(i) / m_info.width, ts);
     add(texture, Rect(float(r.x), float(r.y), float(r.width), float(r.height)),
-        AffineTransform::translation(o.x, o.y).concat(transform), color, false, false);
+        AffineTransform::translation(o.x, o.y), color, false, false);
   }
   for (auto& entry : batches) {
     Batch& b = entry.second;
-    canvas->drawTriangles(entry.first, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
-                          int(b.indices.size()), BlendMode::kNormal);
+    canvas->drawAbutting(entry.first, b.vertices.data(), int(b.vertices.size()), b.indices.data(),
+                         int(b.indices.size()), BlendMode::kNormal);
   }
 }
 

@@ -182,4 +182,33 @@ TEST_F(SdlDrawTest, UpdatedPixelsUploadAgain) {
   EXPECT_EQ(0x00FF00FFu, at(10, 10));
 }
 
+// A texture rect shows its own texels, never the column or row before it, however wide the
+// texture: k / size * size comes out a hair under k for some sizes.
+TEST_F(SdlDrawTest, TextureRectsReadTheirOwnTexels) {
+  for (int size : {22, 23, 35, 49}) {
+    // Texel k of a size x size texture: red k across, green k down.
+    std::vector<uint8_t> px(size_t(size) * size * 4);
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        uint8_t* p = &px[(size_t(y) * size + size_t(x)) * 4];
+        p[0] = uint8_t(x), p[1] = uint8_t(y), p[2] = 100, p[3] = 255;
+      }
+    }
+    Texture2D* t = Texture2D::createWithPixels(size, size, std::move(px));
+    t->setAntiAliased(false);
+    int wrong = 0;
+    for (int k = 0; k < size; ++k) {
+      Sprite* s = Sprite::createWithTexture(t, Rect(float(k), float(k), 1, 1));
+      s->setAnchorPoint(Vec2(0, 0));
+      s->setScale(8);
+      draw(s);
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x)
+          wrong += at(x, y) != (uint32_t(k) << 24 | uint32_t(k) << 16 | 100u << 8 | 255u);
+      }
+    }
+    EXPECT_EQ(0, wrong) << "texture " << size << " wide";
+  }
+}
+
 }  // namespace

@@ -211,3 +211,48 @@ TEST_F(TMXTiledMapTest, RenderMatchesTmxRasterizer) {
   }
   EXPECT_EQ(0, badPixels) << "worst channel difference " << worst;
 }
+
+// Neighbouring tiles close up at any scale: a map filled with one opaque tile shows none of the
+// clear colour inside it, also where tile edges fall on whole pixels. The scale is the view's (the
+// window against the design size) or a parent node's.
+TEST_F(TMXTiledMapTest, FilledMapShowsNoSeamsAtAnyScale) {
+  const int cols = 12, rows = 8, tile = 16;
+  std::string csv;
+  for (int i = 0; i < cols * rows; ++i) csv += i ? ",2" : "2";
+  const std::string text =
+      "<map orientation=\"orthogonal\" width=\"12\" height=\"8\" tilewidth=\"16\" tileheight=\"16\">"
+      "<tileset firstgid=\"1\" source=\"tiles.tsx\"/>"
+      "<layer name=\"ground\" width=\"12\" height=\"8\"><data encoding=\"csv\">" +
+      csv + "</data></layer></map>";
+  TMXTiledMap* map = TMXTiledMap::createWithText(text, FixturePath("filled.tmx"));
+  ASSERT_TRUE(map);
+
+  const Color4B clear(10, 20, 255, 255);
+  for (bool inView : {true, false}) {
+    for (float scale : {640.0f / 768.0f, 0.9375f, 1.3f, 0.7f}) {
+      for (float shift : {0.0f, 0.4f}) {
+        const float width = cols * tile * scale, height = rows * tile * scale;
+        std::unique_ptr<SdlCanvas> canvas = SdlCanvas::createOffscreen(int(width) + 4, int(height) + 4);
+        ASSERT_TRUE(canvas);
+        // Design y up to canvas y down, as the director sets it.
+        const float view = inView ? scale : 1.0f;
+        canvas->setViewTransform(AffineTransform::make(view, 0, 0, -view, 1 + shift, 1 + shift + height));
+        canvas->beginFrame(clear);
+        map->visit(canvas.get(), inView ? AffineTransform::identity() : AffineTransform::scale(scale, scale));
+        canvas->endFrame();
+        Image picture;
+        ASSERT_TRUE(canvas->readPixels(picture));
+        int holes = 0, firstX = -1, firstY = -1;
+        // Every pixel a pixel clear of the map's outline.
+        for (int y = 3; y < int(height) - 1; ++y) {
+          for (int x = 3; x < int(width) - 1; ++x) {
+            const uint8_t* p = picture.pixelAt(x, y);
+            if (p[0] == clear.r && p[1] == clear.g && p[2] == clear.b && holes++ == 0) firstX = x, firstY = y;
+          }
+        }
+        EXPECT_EQ(0, holes) << (inView ? "view" : "parent") << " scale " << scale << " shift " << shift
+                            << ", first at " << firstX << "," << firstY;
+      }
+    }
+  }
+}
