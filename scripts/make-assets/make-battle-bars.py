@@ -11,34 +11,21 @@ Nothing is downloaded. Run it from anywhere; the outputs are committed:
     python3 scripts/make-assets/make-battle-bars.py [ASSETS_DIR]
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "support"))
 from pngfile import write_png  # noqa: E402
+sys.path.insert(0, HERE)
+from sheetkit import make_bitmap_font  # noqa: E402
 
 FONT_NAME = "KristenITC_20"
 FONT_SIZE = 20
 
 
 def make_font(out):
-    os.makedirs(out, exist_ok=True)
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2", "SDL2_ttf", "SDL2_image"], check=True,
-                           capture_output=True, text=True).stdout.split()
-    work = tempfile.mkdtemp()
-    try:
-        tool = os.path.join(work, "make_font")
-        source = os.path.join(REPO, "scripts", "demo-assets", "make_font.cpp")
-        subprocess.run(["c++", "-std=c++17", "-O1", "-o", tool, source] + flags, check=True)
-        subprocess.run([tool, out, FONT_NAME, str(FONT_SIZE)], check=True)
-    finally:
-        shutil.rmtree(work)
-    for name in (FONT_NAME + ".fnt", FONT_NAME + ".png"):
-        print(os.path.relpath(os.path.join(out, name), REPO))
+    make_bitmap_font(out, FONT_NAME, FONT_SIZE)
 
 
 def run(assets):

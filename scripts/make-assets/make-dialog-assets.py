@@ -12,15 +12,14 @@ Run it from anywhere; the outputs are committed:
     python3 scripts/make-assets/make-dialog-assets.py [ASSETS_DIR]
 """
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "support"))
 from pngfile import write_png  # noqa: E402
+sys.path.insert(0, HERE)
+from sheetkit import make_bitmap_font  # noqa: E402
 
 FONT_FILE = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 FONT_NAME = "KaiTi24"
@@ -94,21 +93,7 @@ def font_maker_source(codes):
 
 
 def make_font(out, codes):
-    os.makedirs(out, exist_ok=True)
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2", "SDL2_ttf", "SDL2_image"], check=True,
-                           capture_output=True, text=True).stdout.split()
-    work = tempfile.mkdtemp()
-    try:
-        source = os.path.join(work, "make_dialog_font.cpp")
-        with open(source, "w", encoding="utf-8") as f:
-            f.write(font_maker_source(codes))
-        tool = os.path.join(work, "make_dialog_font")
-        subprocess.run(["c++", "-std=c++17", "-O1", "-o", tool, source] + flags, check=True)
-        subprocess.run([tool, out, FONT_NAME, str(FONT_SIZE)], check=True)
-    finally:
-        shutil.rmtree(work)
-    for name in (FONT_NAME + ".fnt", FONT_NAME + ".png"):
-        print(os.path.relpath(os.path.join(out, name), REPO))
+    make_bitmap_font(out, FONT_NAME, FONT_SIZE, font_maker_source(codes))
 
 
 def run(assets):

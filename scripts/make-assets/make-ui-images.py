@@ -12,15 +12,14 @@ downloaded. Run it from anywhere; the outputs are committed:
 """
 import math
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "support"))
 from pngfile import write_png  # noqa: E402
+sys.path.insert(0, HERE)
+from sheetkit import make_bitmap_font  # noqa: E402
 
 FONT_SIZE = 30
 
@@ -358,19 +357,7 @@ def make_pictures(out):
 
 def make_font(out):
     """Builds our font maker and writes hud.fnt and hud.png."""
-    os.makedirs(out, exist_ok=True)
-    flags = subprocess.run(["pkg-config", "--cflags", "--libs", "sdl2", "SDL2_ttf", "SDL2_image"], check=True,
-                           capture_output=True, text=True).stdout.split()
-    work = tempfile.mkdtemp()
-    try:
-        tool = os.path.join(work, "make_font")
-        source = os.path.join(REPO, "scripts", "demo-assets", "make_font.cpp")
-        subprocess.run(["c++", "-std=c++17", "-O1", "-o", tool, source] + flags, check=True)
-        subprocess.run([tool, out, "hud", str(FONT_SIZE)], check=True)
-    finally:
-        shutil.rmtree(work)
-    for name in ("hud.fnt", "hud.png"):
-        print(os.path.relpath(os.path.join(out, name), REPO))
+    make_bitmap_font(out, "hud", FONT_SIZE)
 
 
 def run(assets):
