@@ -237,6 +237,8 @@ void CProModule::destroy() {
   m_WorkData.clear();
   m_Property.destroy();
   m_Property.init();
+  // The game's teardown frees the actor templates next; the next init() finds the player's again.
+  m_Property.SetTemplate(nullptr);
   m_DialogModule.clear();
 }
 

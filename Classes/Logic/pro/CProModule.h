@@ -53,7 +53,7 @@ class CProModule {
   int OnMoneyUp(int amount);
   // Raises the level, recomputes the stats and reports the level to the leaderboard. Always 0.
   int OnLevelUp(int levels);
-  // Forgets the working data, the property block and the finished dialogs.
+  // Forgets the working data, the property block (its template too) and the finished dialogs.
   void destroy();
 
   String m_szName;

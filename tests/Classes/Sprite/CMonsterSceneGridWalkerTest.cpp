@@ -1,6 +1,6 @@
 // The hazards' grid walker on a hand-made map: "obstruct1" walls cell (1, 1) in on all four sides
 // and cell (5, 1) on three, open to the left. The map is loaded the way a stage loads it, without a
-// booted game, so these cases keep a test program of their own.
+// booted game; the last case boots and shuts one down first.
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,12 @@
 #include "Classes/Logic/SpriteEnum.h"
 #include "Classes/Logic/Template.h"
 #include "Classes/Sprite/CMonsterSceneDaTou.h"
+#include "Classes/Sprite/CSPCEngine.h"
 #include "Classes/Sprite/GSeed.h"
 #include "Classes/World/CFactory.h"
 #include "Classes/World/CLineData.h"
 #include "Classes/World/CMapEngineTestMap.h"
+#include "support/GameHarness.h"
 #include "support/SpriteHooks.h"
 
 namespace {
@@ -38,6 +40,11 @@ class GridPen : public maptest::MapFixture {
     tpl->Job = JOB_SCENE_DATOU;
     tpl->mModelName = "#";
     tpl->mSearchDistance = 0;  // never strikes: only the walk is watched
+    // The stand-in takes the place of the hero the load made, which goes rather than outlive the test.
+    CSPCEngine* heroes = TSingleton<CSPCEngine>::Instance();
+    CSprite* loaded = heroes->m_pSpc;
+    heroes->destroy();
+    factory()->del(loaded);
     hero.set_coord(-1000.0f, -1000.0f);
     CFactory::ms_localSpriteGather.add(0, &hero);
     CFactory::spc = &hero;
@@ -97,6 +104,27 @@ TEST_F(GridPen, AWalkerWithOneOpenSideTakesItAndEndsOnThatCellsCentre) {
   const auto next = Centre(pen, 4, 1);
   EXPECT_FLOAT_EQ(biter->m_vPos.x, next.first);
   EXPECT_FLOAT_EQ(biter->m_vPos.y, next.second);
+}
+
+// A game booted and shut down in this process before the map is loaded: the hero the load makes
+// reads nothing the game's teardown freed.
+class GridPenAfterAGame : public GridPen {
+ protected:
+  void SetUp() override {
+    {
+      testsupport::GameHarness game;
+      ASSERT_TRUE(game.BootToMain());
+    }
+    GridPen::SetUp();
+  }
+};
+
+TEST_F(GridPenAfterAGame, LoadsAndAWalkerTakesItsOneOpenSide) {
+  CMonsterSceneDaTou* biter = Biter(5, 1);
+  ASSERT_NE(biter, nullptr);
+  biter->logic_frame();
+  EXPECT_FLOAT_EQ(biter->m_vMoveStep.x, -64.0f);
+  EXPECT_FLOAT_EQ(biter->m_vMoveStep.y, 0.0f);
 }
 
 }  // namespace

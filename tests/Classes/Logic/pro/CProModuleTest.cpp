@@ -345,6 +345,7 @@ TEST_F(CProModuleTest, LogicManagerStartsAndStopsTheSingleton) {
   EXPECT_EQ(progress->m_Property.m_Skills.count(), 0);
   EXPECT_EQ(progress->m_WorkData.size(), 0);
   EXPECT_EQ(manager->m_aData[3].size(), 0);
+  EXPECT_EQ(progress->m_Property.GetTemplate(), nullptr);  // the game's teardown frees the templates next
 }
 
 int g_killStep = -1;
