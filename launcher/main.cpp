@@ -46,6 +46,7 @@
 #include "engine/touch/TouchDispatcher.h"
 #include "engine/touch/TouchScript.h"
 #include "jni/mainAndroidJNI.h"
+#include "launcher/CountArgument.h"
 #include "launcher/DesktopControls.h"
 
 namespace {
@@ -105,15 +106,6 @@ bool ParseSeed(const char* text, uint32_t* out) {
   unsigned long long value = std::strtoull(text, &end, 10);
   if (errno || end == text || *end || text[0] == '-' || value > 0xFFFFFFFFull) return false;
   *out = static_cast<uint32_t>(value);
-  return true;
-}
-
-bool ParseCount(const char* text, long* out) {
-  char* end = nullptr;
-  errno = 0;
-  long value = std::strtol(text, &end, 10);
-  if (errno || end == text || *end || value <= 0) return false;
-  *out = value;
   return true;
 }
 

@@ -31,6 +31,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, HERE)
+from sheetkit import write  # noqa: E402
 
 
 def _load_ui():
@@ -97,9 +99,7 @@ def write_sheet(out, key, frames, sheet_width=SHEET_WIDTH):
 
 
 def write_text(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
+    write(path, text)
     print(os.path.relpath(path, REPO))
 
 

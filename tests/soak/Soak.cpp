@@ -38,6 +38,7 @@
 #include "engine/touch/TouchScript.h"
 #include "engine/ui/LayoutGroup.h"
 #include "jni/mainAndroidJNI.h"
+#include "launcher/CountArgument.h"
 
 namespace {
 
@@ -60,15 +61,6 @@ int Usage(const char* message) {
                "usage: tolvane_soak --data DIR --touches FILE --frames N [--assets DIR] [--every N]\n"
                "       tolvane_soak --data DIR --make-cycle FILE [--assets DIR]\n");
   return 2;
-}
-
-bool ParseCount(const char* text, long* out) {
-  char* end = nullptr;
-  errno = 0;
-  long value = std::strtol(text, &end, 10);
-  if (errno || end == text || *end || value <= 0) return false;
-  *out = value;
-  return true;
 }
 
 std::string Absolute(const std::string& path) {

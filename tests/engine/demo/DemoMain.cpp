@@ -12,6 +12,7 @@
 
 #include "DemoScene.h"
 #include "engine/director/Director.h"
+#include "launcher/CountArgument.h"
 
 namespace {
 
@@ -21,15 +22,6 @@ int Usage(const char* message, FILE* out = stderr) {
   std::fprintf(out,
                "usage: tolvane_demo [--headless] [--frames N] [--screenshot FILE] [--root REPOSITORY]\n");
   return 2;
-}
-
-bool ParseCount(const char* text, long* out) {
-  char* end = nullptr;
-  errno = 0;
-  long value = std::strtol(text, &end, 10);
-  if (errno || end == text || *end || value <= 0) return false;
-  *out = value;
-  return true;
 }
 
 }  // namespace
