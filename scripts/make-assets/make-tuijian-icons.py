@@ -2,7 +2,10 @@
 """Makes the placeholder icons of the built-in recommendation list: assets/data/res/img/tuijianicon/N.png
 for the slots 1 to 21. Each is a 64-pixel rounded tile in its own colour with the slot number drawn
 on it in a 5 x 7 pixel font. Every pixel is drawn here; nothing is downloaded. Run it from anywhere;
-the outputs are committed."""
+the outputs are committed:
+
+    python3 scripts/make-assets/make-tuijian-icons.py [ASSETS_DIR]
+"""
 import colorsys
 import os
 import sys
@@ -12,7 +15,11 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "support"))
 from pngfile import write_png  # noqa: E402
 
-OUT = os.path.join(REPO, "assets", "data", "res", "img", "tuijianicon")
+
+if len(sys.argv) > 2:
+    sys.exit("usage: make-tuijian-icons.py [ASSETS_DIR]")
+ASSETS = os.path.abspath(sys.argv[1]) if len(sys.argv) == 2 else os.path.join(REPO, "assets")
+OUT = os.path.join(ASSETS, "data", "res", "img", "tuijianicon")
 SLOTS = 21
 SIZE = 64
 RADIUS = 12

@@ -5,7 +5,10 @@ boss stage stage5.tmx and the hazard stage stage6.tmx.
 
 The tile set is a grid of 64-pixel cells without margins; the game reads a solid tile's meaning from
 its cell (docs/maps.md has the table), so cells never move. Every pixel is drawn here; nothing is
-downloaded. Run it from anywhere; the outputs are committed."""
+downloaded. Run it from anywhere; the outputs are committed:
+
+    python3 scripts/make-assets/make_stage_maps.py [ASSETS_DIR]
+"""
 import math
 import os
 import sys
@@ -15,7 +18,17 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "support"))
 from pngfile import write_png  # noqa: E402
 
-OUT = os.path.join(REPO, "assets", "data", "titlemap")
+
+
+def assets_root():
+    """The pack folder the outputs go to: the one argument, else the repository's assets/."""
+    if len(sys.argv) > 2:
+        sys.exit("usage: %s [ROOT]" % os.path.basename(sys.argv[0]))
+    return os.path.abspath(sys.argv[1]) if len(sys.argv) == 2 else os.path.join(REPO, "assets")
+
+
+ASSETS = assets_root()
+OUT = os.path.join(ASSETS, "data", "titlemap")
 T = 64            # pixels per cell, one physics metre
 COLS, ROWS = 9, 8  # cell (8, 4) is the exit, so nine columns
 

@@ -20,10 +20,10 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from make_stage_maps import OUT, REPO, T, gid, map_text, spawn_object  # noqa: E402
+from make_stage_maps import ASSETS, OUT, T, gid, map_text, spawn_object  # noqa: E402
 from pngfile import write_png  # noqa: E402  (make_stage_maps put its folder on the path)
 
-ROUTES = os.path.join(REPO, "assets", "pack0", "route")
+ROUTES = os.path.join(ASSETS, "pack0", "route")
 FISH_ROUTE = "fish_patrol_route.png"
 ROUTE_LENGTH, ROUTE_WAVE = 240, 8
 
@@ -182,6 +182,7 @@ def build_stage8():
 
 
 if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
     os.makedirs(ROUTES, exist_ok=True)
     write_png(os.path.join(ROUTES, FISH_ROUTE), ROUTE_LENGTH + 1, 2 * ROUTE_WAVE + 5, fish_route)
     build_stage7()
